@@ -1,0 +1,2 @@
+// The application's loading and game scenes live here.
+namespace app {}

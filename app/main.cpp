@@ -1,0 +1,4 @@
+#include <cstdio>
+
+// Placeholder entry until the command line lands.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// Game flow lives here.
+namespace Infrastructure {}

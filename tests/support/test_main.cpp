@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Every test gets a fresh XDG_DATA_HOME so preferences never leak between tests.
+class FreshDataHome : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override {
+    dir_ = std::make_unique<rubout_test::TempDir>("xdg");
+    setenv("XDG_DATA_HOME", dir_->path().c_str(), 1);
+  }
+  void OnTestEnd(const testing::TestInfo&) override { dir_.reset(); }
+
+ private:
+  std::unique_ptr<rubout_test::TempDir> dir_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshDataHome);
+  return RUN_ALL_TESTS();
+}
