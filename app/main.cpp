@@ -1,4 +1,20 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-// Placeholder entry until the command line lands.
-int main() { return 0; }
+#include "app/application.h"
+#include "app/command_line.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "rubout: %s\n\n%s", parsed.error.c_str(), app::UsageText().c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(app::UsageText().c_str(), stdout);
+    return 0;
+  }
+  return app::RunApplication(parsed.options);
+}

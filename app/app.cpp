@@ -1,2 +1,0 @@
-// The application's loading and game scenes live here.
-namespace app {}

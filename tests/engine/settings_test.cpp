@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/settings.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(Settings, ShippedFileLoadsWithoutError) {
+  app::SettingsResult r = app::LoadSettings(std::string(RUBOUT_TEST_SOURCE_DIR) + "/content/settings.json");
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.settings.layers.at("Water"), 4);
+  EXPECT_EQ(r.settings.pingAddress, "127.0.0.1");
+}
+
+TEST(Settings, BadFieldNamesFileAndFieldAndKeepsDefaults) {
+  struct Case {
+    const char* text;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"{\"headlessFrames\": \"many\"}", "field 'headlessFrames'"},
+      {"{\"layers\": {\"Water\": 40}}", "field 'layers.Water'"},
+      {"{\"fixedDeltaTime\": 0}", "field 'fixedDeltaTime'"},
+      {"{\"seed\": -3}", "field 'seed'"},
+      {"[1, 2", "settings.json"},
+  };
+  rubout_test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string path = (dir / "settings.json").string();
+    std::ofstream(path) << c.text;
+    app::SettingsResult r = app::LoadSettings(path);
+    EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(path), std::string::npos);
+    EXPECT_EQ(r.settings.headlessFrames, 600);
+  }
+}
+
+}  // namespace
