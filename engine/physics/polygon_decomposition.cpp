@@ -84,8 +84,8 @@ int Find(std::vector<int>& parent, int i) {
 
 // Joins P and Q across their shared edge u-v; fails when the result would be concave, too large or
 // would pass through one vertex twice.
-bool TryMerge(const std::vector<int>& P, const std::vector<int>& Q, int u, int v, const std::vector<Vec2>& pts,
-              std::vector<int>& merged) {
+bool TryMerge(const std::vector<int>& P, const std::vector<int>& Q, int u, int v,
+              const std::vector<Vec2>& pts, std::vector<int>& merged) {
   const size_t np = P.size(), nq = Q.size();
   if (np + nq - 2 > static_cast<size_t>(b2_maxPolygonVertices)) return false;
   size_t i = np;
@@ -158,7 +158,8 @@ std::optional<std::vector<Vec2>> Box2DPolygon(std::span<const Vec2> points) {
   std::vector<Vec2> ps;
   ps.reserve(points.size());
   for (Vec2 v : points) {
-    bool unique = std::none_of(ps.begin(), ps.end(), [&](Vec2 q) { return (v - q).SqrLength() < kWeld * kWeld; });
+    bool unique =
+        std::none_of(ps.begin(), ps.end(), [&](Vec2 q) { return (v - q).SqrLength() < kWeld * kWeld; });
     if (unique) ps.push_back(v);
   }
   const int n = static_cast<int>(ps.size());
@@ -232,7 +233,8 @@ Triangulation Triangulate(const PolygonPaths& paths) {
 
   // The tessellator keeps pointers to these coordinates until the polygon ends.
   std::vector<std::array<GLdouble, 3>> coords(state.vertices.size());
-  for (size_t i = 0; i < state.vertices.size(); ++i) coords[i] = {state.vertices[i].x, state.vertices[i].y, 0.0};
+  for (size_t i = 0; i < state.vertices.size(); ++i)
+    coords[i] = {state.vertices[i].x, state.vertices[i].y, 0.0};
 
   GLUtesselator* tess = gluNewTess();
   if (!tess) {
@@ -272,7 +274,8 @@ Triangulation Triangulate(const PolygonPaths& paths) {
   result.indices.reserve(state.indices.size());
   for (int index : state.indices) {
     if (remap[index] < 0) {
-      auto [it, added] = welded.emplace(PositionKey(state.vertices[index]), static_cast<int>(result.vertices.size()));
+      auto [it, added] =
+          welded.emplace(PositionKey(state.vertices[index]), static_cast<int>(result.vertices.size()));
       if (added) result.vertices.push_back(state.vertices[index]);
       remap[index] = it->second;
     }
@@ -290,7 +293,8 @@ double TotalArea(const Triangulation& triangulation) {
   double area = 0;
   const auto& v = triangulation.vertices;
   const auto& idx = triangulation.indices;
-  for (size_t t = 0; t + 2 < idx.size(); t += 3) area += 0.5 * std::fabs(Cross(v[idx[t]], v[idx[t + 1]], v[idx[t + 2]]));
+  for (size_t t = 0; t + 2 < idx.size(); t += 3)
+    area += 0.5 * std::fabs(Cross(v[idx[t]], v[idx[t + 1]], v[idx[t + 2]]));
   return area;
 }
 

@@ -26,7 +26,7 @@ struct Triangulation {
 struct ConvexDecomposition {
   std::vector<std::vector<Vec2>> polygons;
   int droppedPolygons = 0;  // polygons Set would have refused (slivers, welded away); their area is lost
-  int droppedPoints = 0;  // non-finite input points left out
+  int droppedPoints = 0;    // non-finite input points left out
   std::string error;
 };
 

@@ -153,9 +153,11 @@ Path64 SimplifyPath(const Path64& path, double epsilon, bool isClosed) {
   constexpr double kKeep = std::numeric_limits<double>::max();
   distSqr[0] = isClosed ? PerpendicularDistanceSquared(path[0], path[high], path[1]) : kKeep;
   distSqr[high] = isClosed ? PerpendicularDistanceSquared(path[high], path[high - 1], path[0]) : kKeep;
-  for (size_t i = 1; i < high; ++i) distSqr[i] = PerpendicularDistanceSquared(path[i], path[i - 1], path[i + 1]);
+  for (size_t i = 1; i < high; ++i)
+    distSqr[i] = PerpendicularDistanceSquared(path[i], path[i - 1], path[i + 1]);
   auto recompute = [&](size_t i, size_t before, size_t after) {
-    if (isClosed || (i != 0 && i != high)) distSqr[i] = PerpendicularDistanceSquared(path[i], path[before], path[after]);
+    if (isClosed || (i != 0 && i != high))
+      distSqr[i] = PerpendicularDistanceSquared(path[i], path[before], path[after]);
   };
 
   size_t curr = 0;

@@ -24,10 +24,10 @@ float SegmentDistanceSquared(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
 }  // namespace
 
 const std::array<engine::Vec2, 20> PhysicLineBuilder::SuitablePosForEllipse::points = {{
-    {-0.1f, 0.06f}, {0.0f, 0.03f},   {0.0f, 0.04f},   {0.1f, 0.0f},   {0.2f, 0.0f},
-    {0.33f, 0.0f},  {0.45f, 0.0f},   {0.45f, 0.0f},   {0.42f, 0.0f},  {0.25f, -0.07f},
-    {0.1f, -0.08f}, {0.0f, -0.09f},  {0.0f, -0.03f},  {-0.08f, 0.0f}, {-0.2f, 0.0f},
-    {-0.3f, 0.0f},  {-0.38f, 0.0f},  {-0.39f, 0.0f},  {-0.3f, 0.06f}, {-0.2f, 0.08f},
+    {-0.1f, 0.06f}, {0.0f, 0.03f},  {0.0f, 0.04f},  {0.1f, 0.0f},   {0.2f, 0.0f},
+    {0.33f, 0.0f},  {0.45f, 0.0f},  {0.45f, 0.0f},  {0.42f, 0.0f},  {0.25f, -0.07f},
+    {0.1f, -0.08f}, {0.0f, -0.09f}, {0.0f, -0.03f}, {-0.08f, 0.0f}, {-0.2f, 0.0f},
+    {-0.3f, 0.0f},  {-0.38f, 0.0f}, {-0.39f, 0.0f}, {-0.3f, 0.06f}, {-0.2f, 0.08f},
 }};
 
 PhysicLineBuilder::TouchLineOverlapCheck::TouchLineOverlapCheck(engine::Vec2 p1, engine::Vec2 p2) {
@@ -59,7 +59,8 @@ engine::Vec2 PhysicLineBuilder::OutlineVertex(engine::Vec2 center, int k) const 
   return SetSuitablePos(onCircle, k);
 }
 
-bool PhysicLineBuilder::SetOutline(const std::array<engine::Vec2, segmentCount>& points, const char* operation) {
+bool PhysicLineBuilder::SetOutline(const std::array<engine::Vec2, segmentCount>& points,
+                                   const char* operation) {
   auto world = std::make_shared<std::vector<engine::Vec3>>();
   auto clip = std::make_shared<std::vector<PolygonCut::Point64>>();
   world->reserve(segmentCount);

@@ -19,7 +19,7 @@ class PhysicLineBuilder : public IPhysicLine {
   struct TouchLineOverlapCheck {
     float a = 0;  // a, b: unit normal of the move direction
     float b = 0;
-    float c = 0;  // a*x + b*y + c = 0 on the line
+    float c = 0;      // a*x + b*y + c = 0 on the line
     float angle = 0;  // direction of the move in degrees, -180 to 180
     float dividend = 0;
 
@@ -42,7 +42,9 @@ class PhysicLineBuilder : public IPhysicLine {
   void BuildLine(engine::Vec2 start, engine::Vec2 end) override;
   ClipBounds GetBounds() const override;
   std::shared_ptr<const std::vector<PolygonCut::Point64>> GetVertices() const override { return vertices; }
-  std::shared_ptr<const std::vector<engine::Vec3>> GetDefaultVertices() const override { return verticesDefault; }
+  std::shared_ptr<const std::vector<engine::Vec3>> GetDefaultVertices() const override {
+    return verticesDefault;
+  }
   const OutlineMesh& GetMesh() override;
   bool CheckBlockOverlapping(engine::Vec2 p, float size) const override;
 

@@ -43,7 +43,8 @@ bool InsideEvenOdd(Vec2 p, const PolygonPaths& paths) {
 
 double PolygonArea(const std::vector<Vec2>& p) {
   double a = 0;
-  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += double(p[j].x) * p[i].y - double(p[i].x) * p[j].y;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+    a += double(p[j].x) * p[i].y - double(p[i].x) * p[j].y;
   return a / 2;
 }
 
@@ -121,27 +122,42 @@ TEST_P(PolygonDecomposition, TrianglesAndPolygonsCoverTheShapeExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PolygonDecomposition,
-    testing::Values(
-        ShapeCase{"Square", {Rect(0, 0, 10, 10)}, 100.0, 1},
-        ShapeCase{"ConcaveL", {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}, 3.0, 3},
-        ShapeCase{"SquareWithHole", {Rect(0, 0, 10, 10), Rect(3, 3, 4, 4)}, 84.0, 8},
-        // Even-odd: a hole wound the same way as its outer is still a hole.
-        ShapeCase{"SameWoundHole", {Rect(0, 0, 10, 10), Reversed(Rect(3, 3, 4, 4))}, 84.0, 8},
-        ShapeCase{"TwoDisjointSquares", {Rect(0, 0, 2, 2), Rect(5, 5, 3, 3)}, 13.0, 2},
-        // One outline through the shared corner of two squares.
-        ShapeCase{"SelfTouchingAtACorner", {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}}, 2.0, 2},
-        // A square whose outline runs into itself along a slit to reach an inner hole.
-        ShapeCase{"KeyholeTouchingAlongAnEdge",
-                  {{{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 7}, {7, 7}, {7, 3}, {3, 3}, {3, 7}, {5, 7}, {5, 10}, {0, 10}}},
-                  84.0, 8},
-        ShapeCase{"ConvexHundredGon", {Star(100, 5, 5)}, PolygonArea(Star(100, 5, 5)), 17},
-        ShapeCase{"Star", {Star(40, 2, 5, {100, -50})}, PolygonArea(Star(40, 2, 5, {100, -50})), 40}),
+    testing::Values(ShapeCase{"Square", {Rect(0, 0, 10, 10)}, 100.0, 1},
+                    ShapeCase{"ConcaveL", {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}, 3.0, 3},
+                    ShapeCase{"SquareWithHole", {Rect(0, 0, 10, 10), Rect(3, 3, 4, 4)}, 84.0, 8},
+                    // Even-odd: a hole wound the same way as its outer is still a hole.
+                    ShapeCase{"SameWoundHole", {Rect(0, 0, 10, 10), Reversed(Rect(3, 3, 4, 4))}, 84.0, 8},
+                    ShapeCase{"TwoDisjointSquares", {Rect(0, 0, 2, 2), Rect(5, 5, 3, 3)}, 13.0, 2},
+                    // One outline through the shared corner of two squares.
+                    ShapeCase{"SelfTouchingAtACorner",
+                              {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}},
+                              2.0,
+                              2},
+                    // A square whose outline runs into itself along a slit to reach an inner hole.
+                    ShapeCase{"KeyholeTouchingAlongAnEdge",
+                              {{{0, 0},
+                                {10, 0},
+                                {10, 10},
+                                {5, 10},
+                                {5, 7},
+                                {7, 7},
+                                {7, 3},
+                                {3, 3},
+                                {3, 7},
+                                {5, 7},
+                                {5, 10},
+                                {0, 10}}},
+                              84.0,
+                              8},
+                    ShapeCase{"ConvexHundredGon", {Star(100, 5, 5)}, PolygonArea(Star(100, 5, 5)), 17},
+                    ShapeCase{
+                        "Star", {Star(40, 2, 5, {100, -50})}, PolygonArea(Star(40, 2, 5, {100, -50})), 40}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(PolygonDecompositionInput, SliversAndWeldedPolygonsAreDroppedAndCounted) {
   const PolygonPaths cases[] = {
-      {{{0, 0}, {10, 0}, {5, 1e-7f}}},          // needle with almost no area
-      {{{0, 0}, {0.001f, 0}, {0, 0.001f}}},     // all three points within Box2D's weld distance
+      {{{0, 0}, {10, 0}, {5, 1e-7f}}},         // needle with almost no area
+      {{{0, 0}, {0.001f, 0}, {0, 0.001f}}},    // all three points within Box2D's weld distance
       {{{0, 0}, {1, 0}, {2, 0}, {1, 1e-6f}}},  // flat
   };
   for (const PolygonPaths& paths : cases) {
@@ -154,7 +170,8 @@ TEST(PolygonDecompositionInput, SliversAndWeldedPolygonsAreDroppedAndCounted) {
 
 TEST(PolygonDecompositionInput, SliverOnAUsefulShapeLosesOnlyTheSliver) {
   // A square with a needle sticking out of its top edge and a point almost on a corner.
-  PolygonPaths paths = {{{0, 0}, {4, 0}, {4, 4}, {4.0005f, 4.0005f}, {2.001f, 4}, {2, 9}, {1.999f, 4}, {0, 4}}};
+  PolygonPaths paths = {
+      {{0, 0}, {4, 0}, {4, 4}, {4.0005f, 4.0005f}, {2.001f, 4}, {2, 9}, {1.999f, 4}, {0, 4}}};
   engine::ConvexDecomposition d = engine::DecomposeConvex(paths);
   ExpectConvexPolygons(d);
   double area = 0;
@@ -214,19 +231,20 @@ TEST_P(Box2DPolygonCheck, AcceptsWhatSetTakesAndGivesWhatSetStores) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Box2DPolygonCheck,
-    testing::Values(Box2DCase{"Square", Rect(0, 0, 1, 1), true, 4},
-                    Box2DCase{"ClockwiseSquare", Reversed(Rect(0, 0, 1, 1)), true, 4},
-                    Box2DCase{"PointInsideIsHulled", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, true, 4},
-                    Box2DCase{"CollinearMiddleIsDropped", {{0, 0}, {1, 0}, {2, 0}, {2, 2}}, true, 3},
-                    Box2DCase{"NearDuplicateIsWelded", {{0, 0}, {1, 0}, {1.001f, 0}, {1, 1}}, true, 3},
-                    Box2DCase{"Octagon", engine::PolygonPaths{Star(8, 1, 1)}[0], true, 8},
-                    Box2DCase{"NineIsTooMany", engine::PolygonPaths{Star(9, 1, 1)}[0], false, 0},
-                    Box2DCase{"TwoPoints", {{0, 0}, {1, 1}}, false, 0},
-                    Box2DCase{"Collinear", {{0, 0}, {1, 1}, {2, 2}}, false, 0},
-                    Box2DCase{"WeldedToTwo", {{0, 0}, {0.001f, 0}, {1, 0}}, false, 0},
-                    Box2DCase{"TinyArea", {{0, 0}, {1, 0}, {0, 0.0000005f}}, false, 0},
-                    Box2DCase{"NotFinite", {{0, 0}, {1, 0}, {std::numeric_limits<float>::quiet_NaN(), 1}}, false, 0},
-                    Box2DCase{"Huge", {{-3e38f, -3e38f}, {3e38f, -3e38f}, {0, 3e38f}}, false, 0}),
+    testing::Values(
+        Box2DCase{"Square", Rect(0, 0, 1, 1), true, 4},
+        Box2DCase{"ClockwiseSquare", Reversed(Rect(0, 0, 1, 1)), true, 4},
+        Box2DCase{"PointInsideIsHulled", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, true, 4},
+        Box2DCase{"CollinearMiddleIsDropped", {{0, 0}, {1, 0}, {2, 0}, {2, 2}}, true, 3},
+        Box2DCase{"NearDuplicateIsWelded", {{0, 0}, {1, 0}, {1.001f, 0}, {1, 1}}, true, 3},
+        Box2DCase{"Octagon", engine::PolygonPaths{Star(8, 1, 1)}[0], true, 8},
+        Box2DCase{"NineIsTooMany", engine::PolygonPaths{Star(9, 1, 1)}[0], false, 0},
+        Box2DCase{"TwoPoints", {{0, 0}, {1, 1}}, false, 0},
+        Box2DCase{"Collinear", {{0, 0}, {1, 1}, {2, 2}}, false, 0},
+        Box2DCase{"WeldedToTwo", {{0, 0}, {0.001f, 0}, {1, 0}}, false, 0},
+        Box2DCase{"TinyArea", {{0, 0}, {1, 0}, {0, 0.0000005f}}, false, 0},
+        Box2DCase{"NotFinite", {{0, 0}, {1, 0}, {std::numeric_limits<float>::quiet_NaN(), 1}}, false, 0},
+        Box2DCase{"Huge", {{-3e38f, -3e38f}, {3e38f, -3e38f}, {0, 3e38f}}, false, 0}),
     [](const testing::TestParamInfo<Box2DCase>& info) { return std::string(info.param.name); });
 
 TEST(PolygonDecompositionInput, RandomOutlinesNeverTripBox2D) {

@@ -32,7 +32,8 @@ bool Inside(const Point64& p, const Path64& poly) {
     const Point64& a = poly[i];
     const Point64& b = poly[j];
     if ((a.Y > p.Y) != (b.Y > p.Y)) {
-      double x = a.X + static_cast<double>(b.X - a.X) * static_cast<double>(p.Y - a.Y) / static_cast<double>(b.Y - a.Y);
+      double x = a.X + static_cast<double>(b.X - a.X) * static_cast<double>(p.Y - a.Y) /
+                           static_cast<double>(b.Y - a.Y);
       if (p.X < x) in = !in;
     }
   }
@@ -90,11 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClipperDifference,
     testing::Values(
         DifferenceCase{"HoleInSquare", {Square(0, 0, 10)}, {Square(3, 3, 4)}, 84.0, 2},
-        DifferenceCase{"StripCutsInTwo", {Square(0, 0, 10)}, {Path64{{-1, 4}, {11, 4}, {11, 6}, {-1, 6}}}, 80.0, 2},
+        DifferenceCase{
+            "StripCutsInTwo", {Square(0, 0, 10)}, {Path64{{-1, 4}, {11, 4}, {11, 6}, {-1, 6}}}, 80.0, 2},
         DifferenceCase{"ClipCoversSubject", {Square(2, 2, 2)}, {Square(0, 0, 10)}, 0.0, 0},
         DifferenceCase{"DisjointClip", {Square(0, 0, 10)}, {Square(20, 20, 5)}, 100.0, 1},
         // Non-zero: two same-wound overlapping squares are one region, not a region with a hole.
-        DifferenceCase{"NonZeroUnionOfSubjects", {Square(0, 0, 10), Square(5, 0, 10)}, {Square(100, 0, 1)}, 150.0, 1},
+        DifferenceCase{
+            "NonZeroUnionOfSubjects", {Square(0, 0, 10), Square(5, 0, 10)}, {Square(100, 0, 1)}, 150.0, 1},
         // A clockwise clip square still cuts under the non-zero rule.
         DifferenceCase{"ClockwiseClip", {Square(0, 0, 10)}, {Reversed(Square(0, 0, 5))}, 75.0, 1}),
     [](const testing::TestParamInfo<DifferenceCase>& info) { return std::string(info.param.name); });
@@ -204,9 +207,9 @@ TEST_P(ClipperSimplify, ResultIsStableSubsetWithNoVertexLeftWithinEpsilon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, ClipperSimplify,
-                         testing::Values(SimplifyCase{200, 100000, 50, 100}, SimplifyCase{200, 100000, 500, 100},
-                                         SimplifyCase{60, 1000, 5, 2.5}, SimplifyCase{500, 1e7, 1e4, 1e3},
-                                         SimplifyCase{40, 100000, 0, 0}),
+                         testing::Values(SimplifyCase{200, 100000, 50, 100},
+                                         SimplifyCase{200, 100000, 500, 100}, SimplifyCase{60, 1000, 5, 2.5},
+                                         SimplifyCase{500, 1e7, 1e4, 1e3}, SimplifyCase{40, 100000, 0, 0}),
                          [](const testing::TestParamInfo<SimplifyCase>& info) {
                            return std::to_string(info.param.count) + "Points_" + std::to_string(info.index);
                          });

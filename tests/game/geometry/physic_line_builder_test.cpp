@@ -124,18 +124,18 @@ TEST_P(PhysicLineAccumulation, MovesOfAtMostATenthLeaveThePointOutline) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundary, PhysicLineAccumulation,
-                         testing::Values(
-                             // 0.1f squared lies just above 0.01f.
-                             AccumulationCase{{0, 0}, {0.1f, 0}, true},
-                             // 0.35f - 0.25f lies just below 0.1.
-                             AccumulationCase{{0.25f, 0}, {0.35f, 0}, false},
-                             AccumulationCase{{0, 0}, {0, -0.1f}, true}, AccumulationCase{{0, 0}, {0.07f, 0.07f}, false},
-                             AccumulationCase{{5, 5}, {5, 5}, false}, AccumulationCase{{-2, 1}, {-2.3f, 1.4f}, true}),
-                         [](const testing::TestParamInfo<AccumulationCase>& info) {
-                           return std::string(info.param.buildsCapsule ? "Builds_" : "Waits_") +
-                                  std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Boundary, PhysicLineAccumulation,
+    testing::Values(
+        // 0.1f squared lies just above 0.01f.
+        AccumulationCase{{0, 0}, {0.1f, 0}, true},
+        // 0.35f - 0.25f lies just below 0.1.
+        AccumulationCase{{0.25f, 0}, {0.35f, 0}, false}, AccumulationCase{{0, 0}, {0, -0.1f}, true},
+        AccumulationCase{{0, 0}, {0.07f, 0.07f}, false}, AccumulationCase{{5, 5}, {5, 5}, false},
+        AccumulationCase{{-2, 1}, {-2.3f, 1.4f}, true}),
+    [](const testing::TestParamInfo<AccumulationCase>& info) {
+      return std::string(info.param.buildsCapsule ? "Builds_" : "Waits_") + std::to_string(info.index);
+    });
 
 TEST(PhysicLineBuilder, ShortMovesAreMeasuredFromTheSavedStart) {
   const Vec2 p0{1, 1};
@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Grid, PhysicLineDirection,
                          testing::Values(DirectionCase{0, 0}, DirectionCase{9, 0}, DirectionCase{-9, 0},
                                          DirectionCase{27, 2}, DirectionCase{36, 2}, DirectionCase{45, 2},
                                          DirectionCase{63, 4}, DirectionCase{99, 6}, DirectionCase{-90, -5},
-                                         DirectionCase{-100, -6}, DirectionCase{180, 10}, DirectionCase{170, 9},
-                                         DirectionCase{-171, -10}),
+                                         DirectionCase{-100, -6}, DirectionCase{180, 10},
+                                         DirectionCase{170, 9}, DirectionCase{-171, -10}),
                          [](const testing::TestParamInfo<DirectionCase>& info) {
                            const int d = static_cast<int>(info.param.degrees);
                            return (d < 0 ? "Minus" + std::to_string(-d) : std::to_string(d)) + "Degrees";
@@ -219,7 +219,8 @@ TEST(PhysicLineBuilder, LongMoveIsAClockwiseCapsuleCoveringBothEnds) {
     lo = std::min(lo, Vec2::Dot(v.xy(), normal));
     hi = std::max(hi, Vec2::Dot(v.xy(), normal));
   }
-  const double grown = std::fabs(PolygonCut::Area(*b.GetVertices())) - std::fabs(PolygonCut::Area(*p.GetVertices()));
+  const double grown =
+      std::fabs(PolygonCut::Area(*b.GetVertices())) - std::fabs(PolygonCut::Area(*p.GetVertices()));
   EXPECT_NEAR(grown / 1e10, std::sqrt(162.0) * (hi - lo), 0.05 * std::sqrt(162.0) * (hi - lo));
 }
 
@@ -262,9 +263,18 @@ TEST(PhysicLineBuilder, BadPointsAreRefusedAndTheOutlineKept) {
     void (*call)(PhysicLineBuilder&, float, float);
   };
   const Bad calls[] = {
-      {"BuildPoint", [](PhysicLineBuilder& l, float x, float y) { l.BuildPoint({x, y}); }},
-      {"BuildLine", [](PhysicLineBuilder& l, float x, float y) { l.BuildLine({0, 0}, {x, y}); }},
-      {"BuildLine", [](PhysicLineBuilder& l, float x, float y) { l.BuildLine({x, y}, {0, 5}); }},
+      {"BuildPoint",
+       [](PhysicLineBuilder& l, float x, float y) {
+         l.BuildPoint({x, y});
+       }},
+      {"BuildLine",
+       [](PhysicLineBuilder& l, float x, float y) {
+         l.BuildLine({0, 0}, {x, y});
+       }},
+      {"BuildLine",
+       [](PhysicLineBuilder& l, float x, float y) {
+         l.BuildLine({x, y}, {0, 5});
+       }},
   };
   const Vec2 values[] = {{nan, 0}, {0, inf}, {-inf, -inf}, {1e20f, 0}, {-3e38f, 3e38f}};
   for (const Bad& c : calls) {

@@ -33,7 +33,8 @@ TEST(StrokeCut, ConvexPolygonsKeepTheClippedArea) {
   struct Stroke {
     engine::Vec2 from, to;
   };
-  const Stroke strokes[] = {{{-1, 2}, {6, 2.5f}}, {{4, 4}, {3, 3.2f}}, {{2, 2}, {2.05f, 2}}, {{-1.5f, -1.5f}, {0.5f, 0.2f}}};
+  const Stroke strokes[] = {
+      {{-1, 2}, {6, 2.5f}}, {{4, 4}, {3, 3.2f}}, {{2, 2}, {2.05f, 2}}, {{-1.5f, -1.5f}, {0.5f, 0.2f}}};
   for (const Stroke& s : strokes) {
     PhysicLineBuilder line;
     line.BuildPoint(s.from);

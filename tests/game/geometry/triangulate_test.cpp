@@ -31,7 +31,8 @@ std::vector<int> Fan(int n) {
 
 double SignedArea(const std::vector<Vec3>& v) {
   double a = 0;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) a += (double(v[j].x) * v[i].y - double(v[i].x) * v[j].y);
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++)
+    a += (double(v[j].x) * v[i].y - double(v[i].x) * v[j].y);
   return a / 2;
 }
 
@@ -97,9 +98,11 @@ TEST(TriangulateEar, ContainmentExcludesEdgesAndCorners) {
     Vec2 p;
     bool inside;
   };
-  for (Probe probe : {Probe{{0.5f, 0.5f}, true}, Probe{{0, 1}, false}, Probe{{1, 1}, false}, Probe{{0, 0}, false},
-                      Probe{{2, 0}, false}, Probe{{3, 3}, false}, Probe{{-0.1f, 0.5f}, false}}) {
-    EXPECT_EQ(Triangulate::TriangleContainsPoint(a, b, c, probe.p), probe.inside) << probe.p.x << ", " << probe.p.y;
+  for (Probe probe :
+       {Probe{{0.5f, 0.5f}, true}, Probe{{0, 1}, false}, Probe{{1, 1}, false}, Probe{{0, 0}, false},
+        Probe{{2, 0}, false}, Probe{{3, 3}, false}, Probe{{-0.1f, 0.5f}, false}}) {
+    EXPECT_EQ(Triangulate::TriangleContainsPoint(a, b, c, probe.p), probe.inside)
+        << probe.p.x << ", " << probe.p.y;
     EXPECT_EQ(Triangulate::TriangleContainsPoint(a, c, b, probe.p), probe.inside) << "either winding";
   }
   EXPECT_TRUE(Triangulate::TriangleIsClockwise(a, b, c));

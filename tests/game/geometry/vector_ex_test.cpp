@@ -23,7 +23,8 @@ TEST_P(VectorExToClip, SinglePrecisionProductTruncatedTowardZero) {
   const ConversionCase& c = GetParam();
   engine::LogCapture log;
   EXPECT_EQ(VectorEx::ToVector2i(engine::Vec2{c.world, -c.world}), (PolygonCut::Point64{c.clip, -c.clip}));
-  EXPECT_EQ(VectorEx::ToVector2i(engine::Vec3{c.world, c.world, 123.0f}), (PolygonCut::Point64{c.clip, c.clip}));
+  EXPECT_EQ(VectorEx::ToVector2i(engine::Vec3{c.world, c.world, 123.0f}),
+            (PolygonCut::Point64{c.clip, c.clip}));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Table, VectorExToClip,
                                          ConversionCase{0.1f, 10000}, ConversionCase{11.7f, 1170000},
                                          ConversionCase{-2.15f, -215000}),
                          [](const testing::TestParamInfo<ConversionCase>& info) {
-                           return "To" + std::to_string(info.param.clip < 0 ? -info.param.clip : info.param.clip) +
+                           return "To" +
+                                  std::to_string(info.param.clip < 0 ? -info.param.clip : info.param.clip) +
                                   (info.param.world < 0 ? "Negative" : "") + "_" + std::to_string(info.index);
                          });
 
@@ -46,7 +48,8 @@ TEST(VectorEx, SevenTenthsDiffersFromADoubleProduct) {
 
 TEST(VectorEx, RefusesNonFiniteAndOutOfRangePoints) {
   const float inf = std::numeric_limits<float>::infinity();
-  const engine::Vec2 bad[] = {{std::nanf(""), 0}, {0, inf}, {-inf, 1}, {1e14f, 0}, {0, -1e14f}, {3e38f, 3e38f}};
+  const engine::Vec2 bad[] = {{std::nanf(""), 0}, {0, inf},    {-inf, 1},
+                              {1e14f, 0},         {0, -1e14f}, {3e38f, 3e38f}};
   for (engine::Vec2 p : bad) {
     engine::LogCapture log;
     EXPECT_FALSE(VectorEx::TryToVector2i(p).has_value());
