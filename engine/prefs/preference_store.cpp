@@ -131,7 +131,9 @@ void PreferenceStore::Load() {
         if (!entry.is_object() || entry.size() != 1) {
           throw std::runtime_error(where + " is not an object with one typed value");
         }
-        const auto& [type, v] = *entry.items().begin();
+        auto typed = entry.begin();
+        const std::string& type = typed.key();
+        const json& v = typed.value();
         if (type == "int") {
           bool fits = (v.is_number_unsigned() && v.get<unsigned long long>() <= INT_MAX) ||
                       (v.is_number_integer() && !v.is_number_unsigned() && v.get<long long>() >= INT_MIN &&

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -260,31 +260,6 @@ TEST(PreferenceStore, FailedSaveKeepsValueAndFileAndRecovers) {
   EXPECT_EQ(reopened.GetInt("ClassicLapKey"), 1);
 }
 
-class ScopedEnv {
- public:
-  explicit ScopedEnv(const char* name) : name_(name) {
-    if (const char* v = std::getenv(name)) old_ = v;
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  void Set(const char* value) {
-    if (value) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(PreferenceStore, DefaultDataDirFollowsXdgThenHome) {
   struct Case {
     const char* xdg;
@@ -297,8 +272,8 @@ TEST(PreferenceStore, DefaultDataDirFollowsXdgThenHome) {
       {"", "/home/p", "/home/p/.local/share/rubout"},
       {"relative/dir", "/home/p", "/home/p/.local/share/rubout"},
   };
-  ScopedEnv xdg("XDG_DATA_HOME");
-  ScopedEnv home("HOME");
+  rubout_test::ScopedEnv xdg("XDG_DATA_HOME");
+  rubout_test::ScopedEnv home("HOME");
   for (const Case& c : cases) {
     xdg.Set(c.xdg);
     home.Set(c.home);
