@@ -23,6 +23,8 @@ class AudioChannel {
   void Play(const AudioClip& clip, float volume, bool loop);
   void Stop();
   bool IsPlaying() const;
+  // True while the device that made this channel is open.
+  bool IsAttached() const { return !backend_.expired(); }
 
   void SetVolume(float volume);
   float Volume() const { return volume_; }

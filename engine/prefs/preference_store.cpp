@@ -169,8 +169,8 @@ void PreferenceStore::Load() {
     int err = RenameNoReplace(file, aside);
     if (err == EEXIST) continue;
     if (err == 0) {
-      Log::Error("preferences: " + Quoted(file) + " is corrupt (" + problem + "); moved it to " + Quoted(aside) +
-                 " and using defaults");
+      Log::Error("preferences: " + Quoted(file) + " is corrupt (" + problem + "); moved it to " +
+                 Quoted(aside) + " and using defaults");
     } else {
       writable_ = false;
       Log::Error("preferences: " + Quoted(file) + " is corrupt (" + problem + ") and could not be moved to " +
@@ -246,7 +246,8 @@ bool PreferenceStore::Save() {
   const fs::path file = FilePath();
   const fs::path temp = dir_ / kTempName;
   auto fail = [&](const std::string& what) {
-    Log::Error("preferences: could not save " + Quoted(file) + ": " + what + "; the change is kept in memory");
+    Log::Error("preferences: could not save " + Quoted(file) + ": " + what +
+               "; the change is kept in memory");
     return false;
   };
   if (!writable_) return fail("the corrupt file there could not be moved aside");
@@ -275,7 +276,9 @@ bool PreferenceStore::Save() {
     ::unlink(temp.c_str());
     return fail(what);
   };
-  auto stopped = [&](PrefsWriteStep step) { return fail(std::string("stopped after the ") + ToString(step)); };
+  auto stopped = [&](PrefsWriteStep step) {
+    return fail(std::string("stopped after the ") + ToString(step));
+  };
 
   if (!WriteAll(fd, text)) return abandon("writing " + Quoted(temp) + " failed: " + ErrnoText(errno));
   if (!Step(PrefsWriteStep::WriteTemp)) {

@@ -273,9 +273,7 @@ TEST_F(AudioTest, VolumeIsKeptInRange) {
   AudioDevice device;
   AudioChannel channel = device.CreateChannel();
   AudioClip clip = Tone();
-  const struct {
-    float given, kept;
-  } cases[] = {{0.25f, 0.25f}, {1.5f, 1.0f}, {-1.0f, 0.0f}};
+  const struct { float given, kept; } cases[] = {{0.25f, 0.25f}, {1.5f, 1.0f}, {-1.0f, 0.0f}};
   for (const auto& c : cases) {
     channel.Play(clip, c.given, false);
     EXPECT_EQ(channel.Volume(), c.kept);

@@ -84,7 +84,8 @@ TEST(PreferenceStore, FileHoldsTypedValues) {
   prefs.SetString("SavedSequence", "0 1 2");
   prefs.SetFloat("Volume", 0.5f);
   auto onDisk = nlohmann::json::parse(ReadText(dir / "prefs.json"));
-  EXPECT_EQ(onDisk, nlohmann::json::parse(R"({"ClassicLapKey": {"int": 2}, "SavedSequence": {"string": "0 1 2"},
+  EXPECT_EQ(onDisk,
+            nlohmann::json::parse(R"({"ClassicLapKey": {"int": 2}, "SavedSequence": {"string": "0 1 2"},
                                               "Volume": {"float": 0.5}})"));
 }
 
@@ -157,13 +158,14 @@ TEST_P(CorruptFile, IsSetAsideAndDefaultsAreUsed) {
   EXPECT_EQ(ReadText(dir / "prefs.json.corrupt-1"), contents);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PreferenceStore, CorruptFile,
-    testing::Values("", "not json", "{\"a\": {\"int\": 2", "[1, 2]", "{\"a\": 3}", "{\"a\": {\"int\": \"x\"}}",
-                    "{\"a\": {\"int\": 1, \"float\": 2}}", "{\"a\": {}}", "{\"a\": {\"int\": 3000000000}}",
-                    "{\"a\": {\"int\": -2147483649}}", "{\"a\": {\"int\": 2.5}}", "{\"a\": {\"float\": 1e300}}",
-                    "{\"a\": {\"float\": true}}", "{\"a\": {\"string\": 5}}", "{\"a\": {\"bool\": true}}",
-                    "{\"a\": {\"int\": 1}} trailing"));
+INSTANTIATE_TEST_SUITE_P(PreferenceStore, CorruptFile,
+                         testing::Values("", "not json", "{\"a\": {\"int\": 2", "[1, 2]", "{\"a\": 3}",
+                                         "{\"a\": {\"int\": \"x\"}}", "{\"a\": {\"int\": 1, \"float\": 2}}",
+                                         "{\"a\": {}}", "{\"a\": {\"int\": 3000000000}}",
+                                         "{\"a\": {\"int\": -2147483649}}", "{\"a\": {\"int\": 2.5}}",
+                                         "{\"a\": {\"float\": 1e300}}", "{\"a\": {\"float\": true}}",
+                                         "{\"a\": {\"string\": 5}}", "{\"a\": {\"bool\": true}}",
+                                         "{\"a\": {\"int\": 1}} trailing"));
 
 TEST(PreferenceStore, ErrorNamesTheBadKeyAndField) {
   rubout_test::TempDir dir;
@@ -236,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(PreferenceStore, InterruptedSave,
                                          Interruption{"AfterWrite", PrefsWriteStep::WriteTemp, false, false},
                                          Interruption{"AfterFsync", PrefsWriteStep::SyncTemp, false, false},
                                          Interruption{"AfterRename", PrefsWriteStep::Rename, false, true},
-                                         Interruption{"AfterFolderFsync", PrefsWriteStep::SyncDir, false, true}),
+                                         Interruption{"AfterFolderFsync", PrefsWriteStep::SyncDir, false,
+                                                      true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStore, FailedSaveKeepsValueAndFileAndRecovers) {
