@@ -1,0 +1,104 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far above any sound the game ships; keeps a stray huge file from being read whole.
+constexpr size_t kMaxClipBytes = 256u << 20;
+
+struct ChunkFree {
+  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+}  // namespace
+
+struct AudioClip::Data {
+  std::string name;
+  fs::path path;
+  double length = 0;
+  std::vector<Uint8> bytes;  // the file as read; the mixer converts it per device
+  std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+  std::uint64_t chunkGeneration = 0;
+};
+
+AudioClip AudioClip::Load(const fs::path& path) {
+  AudioClip clip;
+  clip.data_ = std::make_shared<Data>();
+  Data& data = *clip.data_;
+  data.name = path.stem().string();
+  data.path = path;
+  auto fail = [&](const std::string& why) {
+    Log::Error("audio: cannot load clip " + Quoted(path) + ": " + why + "; it will play silently");
+    return clip;
+  };
+
+  std::vector<Uint8> bytes;
+  FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return fail(std::strerror(errno));
+  Uint8 buffer[16384];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0 && bytes.size() <= kMaxClipBytes) {
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  bool readError = std::ferror(in);
+  int err = errno;
+  std::fclose(in);
+  if (readError) return fail(std::strerror(err));
+  if (bytes.size() > kMaxClipBytes) return fail("the file is larger than 256 MiB");
+
+  // Decode once now so a bad file is reported at load, and to learn the length even when silent.
+  SDL_AudioSpec wavFormat;
+  Uint8* samples = nullptr;
+  Uint32 sampleBytes = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &samples, &sampleBytes)) return fail(SDL_GetError());
+  const Uint32 frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+  SDL_FreeWAV(samples);
+  if (frameBytes == 0 || wavFormat.freq <= 0) return fail("the sound format is not usable");
+  data.length = static_cast<double>(sampleBytes / frameBytes) / wavFormat.freq;
+  if (data.length > 0) data.bytes = std::move(bytes);
+  return clip;
+}
+
+const std::string& AudioClip::Name() const {
+  static const std::string kNone;
+  return data_ ? data_->name : kNone;
+}
+
+const fs::path& AudioClip::Path() const {
+  static const fs::path kNone;
+  return data_ ? data_->path : kNone;
+}
+
+double AudioClip::Length() const { return data_ ? data_->length : 0.0; }
+
+bool AudioClip::IsEmpty() const { return !data_ || data_->bytes.empty(); }
+
+Mix_Chunk* AudioClip::ChunkFor(std::uint64_t generation) const {
+  if (IsEmpty()) return nullptr;
+  Data& data = *data_;
+  if (data.chunkGeneration != generation) {
+    data.chunk.reset();
+    data.chunkGeneration = generation;
+    SDL_RWops* rw = SDL_RWFromConstMem(data.bytes.data(), static_cast<int>(data.bytes.size()));
+    data.chunk.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
+    if (!data.chunk) Log::Error("audio: cannot play clip " + Quoted(data.path) + ": " + Mix_GetError());
+  }
+  return data.chunk.get();
+}
+
+}  // namespace engine
