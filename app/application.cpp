@@ -5,10 +5,12 @@
 #include <string>
 
 #include "app/settings.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 
 namespace app {
 namespace {
@@ -34,6 +36,8 @@ int RunApplication(const CommandLine& options) {
   engine::Random::Seed(seed);
 
   engine::Runtime runtime;
+  // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
+  engine::AudioDevice audio({.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
   runtime.SetFixedDeltaTime(static_cast<float>(settings.fixedDeltaTime));
   runtime.SetTargetFrameRate(settings.targetFrameRate);
 
