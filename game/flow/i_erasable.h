@@ -18,7 +18,8 @@ class IErasable {
   virtual ~IErasable() = default;
 
   virtual void Init() = 0;
-  virtual void SetEraseMaterial(const std::shared_ptr<engine::Material>& eraseMat, engine::Camera* mainCam) = 0;
+  virtual void SetEraseMaterial(const std::shared_ptr<engine::Material>& eraseMat,
+                                engine::Camera* mainCam) = 0;
   virtual void SetDefaultMaterial() = 0;
   virtual void FinishErasable() = 0;
   virtual bool WasInteracted() const = 0;

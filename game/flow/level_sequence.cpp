@@ -76,8 +76,8 @@ std::optional<LevelSequence> LevelSequence::Parse(std::string_view json, const s
   for (size_t i = 0; i < levels->size(); ++i) {
     const auto& entry = (*levels)[i];
     if (!entry.is_string() || !IsGuid(entry.get<std::string>()))
-      return Fail(source, "LevelSequence.levels[" + std::to_string(i) + "]: expected a 32-hex-digit asset GUID, got " +
-                              entry.dump());
+      return Fail(source, "LevelSequence.levels[" + std::to_string(i) +
+                              "]: expected a 32-hex-digit asset GUID, got " + entry.dump());
     sequence.listOfLevels.push_back(entry.get<std::string>());
   }
   return sequence;

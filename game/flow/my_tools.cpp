@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // A signed 32-bit decimal with optional surrounding white space (a trailing line break is common).
 bool TryParseInt(std::string_view piece, int& value) {
@@ -24,7 +26,8 @@ bool TryParseInt(std::string_view piece, int& value) {
   } else if (!piece.empty() && piece.front() == '-') {
     digits.remove_prefix(1);
   }
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   int parsed = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), parsed);

@@ -1,0 +1,117 @@
+#include "game/flow/main_level_sequence_service.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
+#include "game/flow/level_sequence.h"
+#include "game/flow/my_tools.h"
+#include "game/flow/progress_service.h"
+#include "game/flow/remote_configs_service.h"
+
+namespace Infrastructure {
+
+MainLevelSequenceService::MainLevelSequenceService(RemoteConfigsService& configService,
+                                                   const LevelSequence& levelSequence,
+                                                   ProgressService& progressService,
+                                                   engine::PreferenceStore& prefs)
+    : _levelSequence(levelSequence),
+      _progressService(progressService),
+      _configService(configService),
+      _prefs(prefs) {}
+
+void MainLevelSequenceService::Initialize() {
+  const std::string remote = _configService.LevelSequenceStringIndices();
+  const int levelsInList = _levelSequence.LevelsCount();
+  if (levelsInList == 0) {
+    engine::Log::Error("Level list " +
+                       (_levelSequence.source.empty() ? std::string("(unnamed)") : _levelSequence.source) +
+                       " has no levels; no level can be played");
+  }
+
+  if (MyTools::IsBlank(remote)) {
+    _progressService.SetLevelsCount(levelsInList);
+    levelSequencesIndexes.clear();
+    return;
+  }
+
+  levelSequencesIndexes = MyTools::ConvertNumStringToIntList(remote, 0, levelsInList);
+  _progressService.SetLevelsCount(static_cast<int>(levelSequencesIndexes.size()));
+
+  if (WasContentAdded()) {
+    OnContentAdded(remote);
+  } else if (WasContentDeleted()) {
+    OnContentDeleted(remote);
+  } else if (_progressService.Lap() == 0) {
+    // A new remote order of the same length takes effect.
+    SetSavedLevelSequence(remote);
+  } else {
+    // Mid-lap: keep playing the order reshuffled at the last lap end.
+    levelSequencesIndexes = MyTools::ConvertNumStringToIntList(SavedLevelSequence(), 0, levelsInList);
+  }
+}
+
+std::string MainLevelSequenceService::GetLevelByIndex(int index, bool needShuffle) {
+  if (needShuffle) {
+    _progressService.SetLap(_progressService.Lap() + 1);
+    _progressService.SetLevelIndex(skipStartLevelsNumAfterLap);
+    if (!MyTools::IsBlank(SavedLevelSequence())) ShuffleLevelIndexes();
+  }
+  if (!levelSequencesIndexes.empty()) {
+    // The stored order can be shorter than the level count (levels removed since it was stored).
+    const int last = static_cast<int>(levelSequencesIndexes.size()) - 1;
+    index = levelSequencesIndexes[std::clamp(index, 0, last)];
+  }
+  return _levelSequence.GetLevelByIndex(index);
+}
+
+bool MainLevelSequenceService::WasContentAdded() const {
+  return SavedLevelSequenceLength() < static_cast<int>(levelSequencesIndexes.size());
+}
+
+bool MainLevelSequenceService::WasContentDeleted() const {
+  return SavedLevelSequenceLength() > static_cast<int>(levelSequencesIndexes.size());
+}
+
+void MainLevelSequenceService::OnContentAdded(const std::string& remote) {
+  const int oldLength = SavedLevelSequenceLength();
+  SetSavedLevelSequenceLength(static_cast<int>(levelSequencesIndexes.size()));
+  SetSavedLevelSequence(remote);
+  if (_progressService.Lap() >= 1) {
+    // Play resumes at the first position beyond the old order.
+    _progressService.SetLevelIndex(oldLength);
+    _progressService.SetLap(0);
+  }
+}
+
+void MainLevelSequenceService::OnContentDeleted(const std::string& remote) {
+  const int length = static_cast<int>(levelSequencesIndexes.size());
+  SetSavedLevelSequenceLength(length);
+  SetSavedLevelSequence(remote);
+  if (_progressService.LevelIndex() >= length) _progressService.SetLevelIndex(skipStartLevelsNumAfterLap);
+}
+
+std::string MainLevelSequenceService::SavedLevelSequence() const {
+  return _prefs.GetString(SavedSequenceKey);
+}
+
+void MainLevelSequenceService::SetSavedLevelSequence(const std::string& value) {
+  _prefs.SetString(SavedSequenceKey, value);
+}
+
+int MainLevelSequenceService::SavedLevelSequenceLength() const { return _prefs.GetInt(SavedLengthKey, 0); }
+
+void MainLevelSequenceService::SetSavedLevelSequenceLength(int value) {
+  _prefs.SetInt(SavedLengthKey, value);
+}
+
+void MainLevelSequenceService::ShuffleLevelIndexes() {
+  // With no order in memory (no remote order at this start) there is nothing to shuffle, and
+  // storing the empty result would wipe the saved order.
+  if (levelSequencesIndexes.empty()) return;
+  MyTools::ShuffleLevelIndexes(skipStartLevelsNumAfterLap, skipFinishLevelsNumAfterLap,
+                               levelSequencesIndexes);
+  SetSavedLevelSequence(MyTools::ConvertIndexListToString(levelSequencesIndexes));
+}
+
+}  // namespace Infrastructure
