@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "game/flow/touch_phase.h"
+
 namespace engine {
 class Material;
 class Camera;
 }  // namespace engine
 
-// Defined with the game loop; an opaque declaration is enough to pass it by value.
-enum class TouchPhase;
 class IErasingLine;
 
 // What the eraser acts on. Erase calls keep coming after FinishErasable while a won level is still

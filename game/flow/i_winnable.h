@@ -1,6 +1,6 @@
 #pragma once
 
-enum class TouchPhase;
+#include "game/flow/touch_phase.h"
 
 // A win condition. The level is won when every winnable reports completed.
 class IWinnable {
