@@ -14,16 +14,16 @@ bool IsWhiteSpace(char c) {
 }
 
 // A signed 32-bit decimal with optional surrounding white space (a trailing line break is common).
-bool TryParseInt(std::string_view piece, int& value) {
-  while (!piece.empty() && IsWhiteSpace(piece.front())) piece.remove_prefix(1);
-  while (!piece.empty() && IsWhiteSpace(piece.back())) piece.remove_suffix(1);
+bool TryParseInt(std::string_view token, int& value) {
+  while (!token.empty() && IsWhiteSpace(token.front())) token.remove_prefix(1);
+  while (!token.empty() && IsWhiteSpace(token.back())) token.remove_suffix(1);
   // from_chars takes a minus but no plus; both signs go before the digits only.
-  std::string_view number = piece;
-  std::string_view digits = piece;
-  if (!piece.empty() && piece.front() == '+') {
+  std::string_view number = token;
+  std::string_view digits = token;
+  if (!token.empty() && token.front() == '+') {
     number.remove_prefix(1);
     digits.remove_prefix(1);
-  } else if (!piece.empty() && piece.front() == '-') {
+  } else if (!token.empty() && token.front() == '-') {
     digits.remove_prefix(1);
   }
   if (digits.empty() ||
@@ -46,13 +46,13 @@ std::vector<int> MyTools::ConvertNumStringToIntList(std::string_view stringNums,
   while (pos <= stringNums.size()) {
     size_t next = stringNums.find(' ', pos);
     if (next == std::string_view::npos) next = stringNums.size();
-    std::string_view piece = stringNums.substr(pos, next - pos);
+    std::string_view token = stringNums.substr(pos, next - pos);
     pos = next + 1;
-    if (piece.empty()) continue;
+    if (token.empty()) continue;
 
     int value = 0;
-    if (!TryParseInt(piece, value)) {
-      engine::Log::Error("CAN NOT PARSE " + std::string(piece));
+    if (!TryParseInt(token, value)) {
+      engine::Log::Error("CAN NOT PARSE " + std::string(token));
     } else if (value < min || value >= max) {
       engine::Log::Error("INDEX IS NOT IN A RANGE - " + std::to_string(value));
     } else {
