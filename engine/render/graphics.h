@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_buffer.h"
+#include "engine/render/render_texture.h"
+
+namespace engine {
+
+// Immediate drawing: the current target, clears, meshes and full-screen copy passes.
+class Graphics {
+ public:
+  // Following draws go into `target`, within `viewport` (target pixels, origin bottom-left;
+  // the whole target when the rectangle is empty).
+  static void SetRenderTarget(const std::shared_ptr<RenderTexture>& target, Rect viewport = {});
+  static std::shared_ptr<RenderTexture> RenderTarget();
+  static Rect Viewport();
+  // Fills the current viewport.
+  static void Clear(Color color);
+
+  // Draws with every pass of the material (pass < 0) or the one given.
+  static void DrawMesh(const MeshBuffer& mesh, const Mat3& object_to_clip, const Material& material, int pass = -1);
+
+  // Full-screen copy of `src` into the whole of `dst` through `material` ("_MainTex" = src);
+  // a plain copy without a material. When the pass would read what it writes (src is dst, or the
+  // material holds dst), dst is first copied aside and the pass reads the copy. The current target
+  // and viewport are kept.
+  static void Blit(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                   const Material* material = nullptr, int pass = -1);
+  // Four-tap copy: the material samples "_MainTex" at "_TapOffsets", given in src texels.
+  static void BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                           const Material& material, const std::array<Vec2, 4>& offsets);
+};
+
+}  // namespace engine
