@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -15,6 +19,22 @@ Display* g_current = nullptr;
 std::string GlString(GLenum name) {
   const GLubyte* s = glGetString(name);
   return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+// The GL driver is unloaded when video shuts down, and its few start-up allocations are then
+// reported as leaks from an unknown module that no suppression can name. Keeping the driver's
+// libraries mapped until exit lets the leak checker attribute (and the suppressions skip) them.
+int PinIfDriver(dl_phdr_info* info, size_t, void*) {
+  const char* name = info->dlpi_name;
+  if (name == nullptr || *name == '\0') return 0;
+  static const char* const kDriverParts[] = {"/dri/", "libEGL", "libGL", "glapi", "gallium"};
+  for (const char* part : kDriverParts) {
+    if (std::strstr(name, part) != nullptr) {
+      dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+      break;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -83,6 +103,8 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  static const bool pinned = (dl_iterate_phdr(PinIfDriver, nullptr), true);
+  (void)pinned;
   SDL_GL_SetSwapInterval(display->headless_ ? 0 : 1);
   GlContext::Begin();
   g_current = display.get();
