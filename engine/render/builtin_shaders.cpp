@@ -136,7 +136,8 @@ const std::vector<ShaderSource>& BuiltinShaderSources() {
 }
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
-  static std::map<std::string, std::shared_ptr<Shader>, std::less<>> cache;
+  // Never destroyed, so a display ending during static teardown can still empty it.
+  static auto& cache = *new std::map<std::string, std::shared_ptr<Shader>, std::less<>>();
   static uint64_t cache_generation = 0;
   if (!GlContext::Alive()) {
     Log::Error("Shader " + std::string(name) + " cannot be built: no graphics context");

@@ -8,9 +8,10 @@ namespace {
 bool g_alive = false;
 uint64_t g_generation = 0;
 
+// Never destroyed: a display held in a static may end after other statics are gone.
 std::vector<std::function<void()>>& Hooks() {
-  static std::vector<std::function<void()>> hooks;
-  return hooks;
+  static auto* hooks = new std::vector<std::function<void()>>();
+  return *hooks;
 }
 
 }  // namespace

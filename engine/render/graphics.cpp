@@ -23,7 +23,8 @@ struct Resources {
 };
 
 Resources* Shared() {
-  static std::unique_ptr<Resources> resources;
+  // Never destroyed, so a display ending during static teardown can still empty it.
+  static auto& resources = *new std::unique_ptr<Resources>();
   static uint64_t generation = 0;
   if (!GlContext::Alive()) return nullptr;
   if (generation != GlContext::Generation() || !resources) {

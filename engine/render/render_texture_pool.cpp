@@ -7,7 +7,8 @@
 namespace engine {
 
 RenderTexturePool& RenderTexturePool::Shared() {
-  static RenderTexturePool pool;
+  // Never destroyed, so a display ending during static teardown can still empty it.
+  static RenderTexturePool& pool = *new RenderTexturePool();
   static uint64_t generation = 0;
   if (GlContext::Alive() && generation != GlContext::Generation()) {
     generation = GlContext::Generation();
