@@ -190,9 +190,13 @@ void Graphics::Clear(Color color) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Graphics::DrawMesh(const MeshBuffer& mesh, const Mat3& object_to_clip, const Material& material, int pass) {
+void Graphics::DrawMesh(const MeshBuffer& mesh, const Mat3& object_to_clip, const Material& material, int pass,
+                        const Texture* main_texture) {
   if (!GlContext::Alive() || mesh.Empty()) return;
-  Draw(mesh, object_to_clip, material, pass, Overrides{});
+  Overrides o;
+  o.has_main = main_texture != nullptr;
+  o.main = main_texture;
+  Draw(mesh, object_to_clip, material, pass, o);
 }
 
 void Graphics::Blit(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,

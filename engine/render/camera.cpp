@@ -1,0 +1,120 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/display.h"
+#include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+  Runtime* runtime = Runtime::Current();
+  if (runtime == nullptr) return nullptr;
+  for (Camera* camera : runtime->scene().FindObjectsOfType<Camera>()) {
+    if (camera->enabled() && camera->gameObject()->CompareTag(kMainCameraTag)) return camera;
+  }
+  return nullptr;
+}
+
+Rect Camera::pixelRect() const {
+  const float w = targetTexture_ ? static_cast<float>(targetTexture_->Width()) : static_cast<float>(Display::kLogicalWidth);
+  const float h = targetTexture_ ? static_cast<float>(targetTexture_->Height()) : static_cast<float>(Display::kLogicalHeight);
+  return {rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h};
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }
+int Camera::pixelHeight() const { return static_cast<int>(pixelRect().height); }
+
+float Camera::aspect() const {
+  const Rect r = pixelRect();
+  return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+namespace {
+
+Mat3 CameraToWorld(const Camera& camera) {
+  return Mat3::TRS(camera.transform().position().xy(), camera.transform().rotation(), {1, 1});
+}
+
+}  // namespace
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  const Vec2 local = CameraToWorld(*this).Inverse().TransformPoint(world.xy());
+  const float half_w = orthographicSize_ * aspect();
+  return {local.x / (2 * half_w) + 0.5f, local.y / (2 * orthographicSize_) + 0.5f, world.z - transform().position().z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+  const float half_w = orthographicSize_ * aspect();
+  const Vec2 local{(viewport.x - 0.5f) * 2 * half_w, (viewport.y - 0.5f) * 2 * orthographicSize_};
+  const Vec2 world = CameraToWorld(*this).TransformPoint(local);
+  return {world.x, world.y, transform().position().z + viewport.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  const Vec3 v = WorldToViewportPoint(world);
+  const Rect r = pixelRect();
+  return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const Rect r = pixelRect();
+  const float vx = r.width > 0 ? (screen.x - r.x) / r.width : 0.5f;
+  const float vy = r.height > 0 ? (screen.y - r.y) / r.height : 0.5f;
+  return ViewportToWorldPoint({vx, vy, screen.z});
+}
+
+Bounds Camera::ViewBounds() const {
+  Bounds b;
+  const Vec3 corners[] = {ViewportToWorldPoint({0, 0, 0}), ViewportToWorldPoint({1, 0, 0}), ViewportToWorldPoint({1, 1, 0}),
+                          ViewportToWorldPoint({0, 1, 0})};
+  Vec2 lo = corners[0].xy(), hi = lo;
+  for (const Vec3& c : corners) {
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+  }
+  // 2D: depth never hides anything.
+  b.SetMinMax({lo.x, lo.y, -1e9f}, {hi.x, hi.y, 1e9f});
+  return b;
+}
+
+Mat3 Camera::worldToClipMatrix() const {
+  Mat3 projection;
+  projection.a = 1.0f / (orthographicSize_ * aspect());
+  projection.d = 1.0f / orthographicSize_;
+  return projection * CameraToWorld(*this).Inverse();
+}
+
+void Camera::Render() {
+  Display* display = Display::Current();
+  std::shared_ptr<RenderTexture> target = targetTexture_ ? targetTexture_ : (display ? display->Screen() : nullptr);
+  if (!target || !(orthographicSize_ > 0)) return;
+  Rect viewport = pixelRect();
+  if (!targetTexture_) {
+    const float s = display->Scale();
+    viewport = {viewport.x * s, viewport.y * s, viewport.width * s, viewport.height * s};
+  }
+  Graphics::SetRenderTarget(target, viewport);
+  if (clearFlags_ == CameraClearFlags::SolidColor) Graphics::Clear(backgroundColor_);
+  if (Runtime* runtime = Runtime::Current()) {
+    const Mat3 world_to_clip = worldToClipMatrix();
+    for (Renderer* renderer : RenderSystem::VisibleRenderers(runtime->scene(), cullingMask_, ViewBounds()))
+      renderer->Draw(world_to_clip);
+  }
+  // Collected first: a hook may add or remove components on this object.
+  std::vector<std::pair<Ref<Component>, CameraAfterRender*>> hooks;
+  for (const auto& component : gameObject()->components()) {
+    if (auto* hook = dynamic_cast<CameraAfterRender*>(component.get())) hooks.emplace_back(component.get(), hook);
+  }
+  for (auto& [component, hook] : hooks) {
+    if (component && component->enabled()) hook->OnAfterRender(*this);
+  }
+}
+
+}  // namespace engine

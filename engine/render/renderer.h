@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+// Something a camera draws: a material, a sorting order and world bounds. Lower orders are drawn
+// first; a `SortingGroup` on an ancestor sorts its renderers together, as one, by its own order.
+class Renderer : public Component {
+ public:
+  std::string TypeName() const override { return "Renderer"; }
+
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+  void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+
+  // World-space box around what is drawn; empty (zero extents at the origin) when nothing is.
+  virtual Bounds bounds() const = 0;
+  // Draws with the given world-to-clip transform into the current target.
+  virtual void Draw(const Mat3& world_to_clip) = 0;
+
+ protected:
+  // The local box `local` under this object's transform, as an axis-aligned world box.
+  Bounds WorldBounds(const Bounds& local) const;
+
+ private:
+  int sortingOrder_ = 0;
+  std::shared_ptr<Material> material_;
+};
+
+// Sorts every renderer on this object and below as one unit, at `sortingOrder`.
+class SortingGroup : public Component {
+ public:
+  std::string TypeName() const override { return "SortingGroup"; }
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+ private:
+  int sortingOrder_ = 0;
+};
+
+}  // namespace engine
