@@ -24,7 +24,8 @@ std::unique_ptr<engine::Display>& Display() {
 void MaskAccumulation(benchmark::State& state) {
   if (!Display()) return state.SkipWithError("no display");
   auto camera = engine::RenderTexture::Create(1080, 2340, engine::TextureFormat::R8);
-  auto result = engine::RenderTexture::Create(1080, 2340, engine::TextureFormat::R8, engine::FilterMode::Point);
+  auto result =
+      engine::RenderTexture::Create(1080, 2340, engine::TextureFormat::R8, engine::FilterMode::Point);
   auto copy = engine::Material::FromShader(engine::builtin_shader::kMaskAccumulate);
   copy->SetTexture("_MainTex", camera);
   copy->SetTexture("_ResultTex", result);

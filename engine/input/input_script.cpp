@@ -51,7 +51,8 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
   return Parse(buffer.str(), file.string(), error);
 }
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& source, std::string* error) {
+std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& source,
+                                              std::string* error) {
   InputScript script;
   try {
     json root;
@@ -63,7 +64,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     if (!root.is_object()) throw ScriptError{"expected an object with \"events\""};
     for (const auto& [key, value] : root.items())
       if (key != "events") throw ScriptError{"unknown field \"" + key + "\""};
-    if (!root.contains("events") || !root["events"].is_array()) throw ScriptError{"\"events\" must be an array"};
+    if (!root.contains("events") || !root["events"].is_array())
+      throw ScriptError{"\"events\" must be an array"};
 
     bool held = false;
     std::int64_t last_frame = 0;
@@ -77,14 +79,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
           throw ScriptError{where + ": unknown field \"" + key + "\""};
       Event event;
       const json* frame = e.contains("frame") ? &e["frame"] : nullptr;
-      if (frame == nullptr || !(frame->is_number_unsigned() || frame->is_number_integer()) || frame->get<std::int64_t>() < 0)
+      if (frame == nullptr || !(frame->is_number_unsigned() || frame->is_number_integer()) ||
+          frame->get<std::int64_t>() < 0)
         throw ScriptError{where + ": \"frame\" must be a whole number from 0"};
       event.frame = frame->get<std::int64_t>();
       if (event.frame < last_frame)
         throw ScriptError{where + ": frame " + std::to_string(event.frame) + " comes before frame " +
                           std::to_string(last_frame) + " of the event above"};
       last_frame = event.frame;
-      const std::string type = e.contains("type") && e["type"].is_string() ? e["type"].get<std::string>() : "";
+      const std::string type =
+          e.contains("type") && e["type"].is_string() ? e["type"].get<std::string>() : "";
       if (type == "down") {
         event.type = Type::Down;
       } else if (type == "move") {
@@ -100,7 +104,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
       }
       event.position = {e["x"].get<float>(), e["y"].get<float>()};
       if (!IsFinite(event.position)) throw ScriptError{where + ": position is out of range"};
-      if (event.type == Type::Down && held) throw ScriptError{where + ": \"down\" while the pointer is already down"};
+      if (event.type == Type::Down && held)
+        throw ScriptError{where + ": \"down\" while the pointer is already down"};
       if (event.type != Type::Down && !held)
         throw ScriptError{where + ": \"" + type + "\" while the pointer is up"};
       held = event.type != Type::Up;
@@ -119,15 +124,9 @@ void InputScript::Apply(std::int64_t frame) const {
   if (first != events_.end() && first->frame == frame) {
     for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
       switch (it->type) {
-        case Type::Down:
-          Input::Press(it->position);
-          break;
-        case Type::Move:
-          Input::Move(it->position);
-          break;
-        case Type::Up:
-          Input::Release(it->position);
-          break;
+        case Type::Down: Input::Press(it->position); break;
+        case Type::Move: Input::Move(it->position); break;
+        case Type::Up: Input::Release(it->position); break;
       }
     }
     return;
@@ -140,7 +139,8 @@ void InputScript::Apply(std::int64_t frame) const {
     Input::Move(previous.position);
     return;
   }
-  const float t = static_cast<float>(frame - previous.frame) / static_cast<float>(first->frame - previous.frame);
+  const float t =
+      static_cast<float>(frame - previous.frame) / static_cast<float>(first->frame - previous.frame);
   Input::Move(Vec2::Lerp(previous.position, first->position, t));
 }
 

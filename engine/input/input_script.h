@@ -26,7 +26,8 @@ class InputScript {
 
   // Null with `error` naming the file and the event (events[i]) when the script is malformed.
   static std::optional<InputScript> Load(const std::filesystem::path& file, std::string* error);
-  static std::optional<InputScript> Parse(std::string_view text, const std::string& source, std::string* error);
+  static std::optional<InputScript> Parse(std::string_view text, const std::string& source,
+                                          std::string* error);
 
   // Feeds the pointer for `frame` into Input (after Input::BeginFrame).
   void Apply(std::int64_t frame) const;

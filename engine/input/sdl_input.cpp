@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 bool OnScreen(Vec2 logical) {
-  return logical.x >= 0 && logical.y >= 0 && logical.x <= Display::kLogicalWidth && logical.y <= Display::kLogicalHeight;
+  return logical.x >= 0 && logical.y >= 0 && logical.x <= Display::kLogicalWidth &&
+         logical.y <= Display::kLogicalHeight;
 }
 
 }  // namespace
@@ -18,13 +19,13 @@ void SdlInput::Poll() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        break;
+      case SDL_QUIT: quit_ = true; break;
       case SDL_MOUSEBUTTONDOWN: {
         // Touches also arrive as synthetic mouse events; the finger events handle them.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || Input::PointerHeld()) break;
-        const Vec2 p = display_.WindowToLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || Input::PointerHeld())
+          break;
+        const Vec2 p =
+            display_.WindowToLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         if (!OnScreen(p)) break;
         mouse_held_ = true;
         Input::Press(p);
@@ -32,12 +33,14 @@ void SdlInput::Poll() {
       }
       case SDL_MOUSEMOTION:
         if (mouse_held_ && e.motion.which != SDL_TOUCH_MOUSEID)
-          Input::Move(display_.WindowToLogical({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+          Input::Move(
+              display_.WindowToLogical({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
         break;
       case SDL_MOUSEBUTTONUP:
         if (mouse_held_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           mouse_held_ = false;
-          Input::Release(display_.WindowToLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+          Input::Release(
+              display_.WindowToLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         }
         break;
       case SDL_FINGERDOWN: {
@@ -50,7 +53,8 @@ void SdlInput::Poll() {
         break;
       }
       case SDL_FINGERMOTION:
-        if (finger_held_ && e.tfinger.fingerId == finger_) Input::Move(display_.NormalizedToLogical({e.tfinger.x, e.tfinger.y}));
+        if (finger_held_ && e.tfinger.fingerId == finger_)
+          Input::Move(display_.NormalizedToLogical({e.tfinger.x, e.tfinger.y}));
         break;
       case SDL_FINGERUP:
         if (finger_held_ && e.tfinger.fingerId == finger_) {
@@ -64,8 +68,7 @@ void SdlInput::Poll() {
           Input::ReleaseInPlace();
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

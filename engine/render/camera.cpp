@@ -8,8 +8,8 @@
 #include "engine/core/runtime.h"
 #include "engine/render/display.h"
 #include "engine/render/graphics.h"
-#include "engine/render/renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -23,8 +23,10 @@ Camera* Camera::main() {
 }
 
 Rect Camera::pixelRect() const {
-  const float w = targetTexture_ ? static_cast<float>(targetTexture_->Width()) : static_cast<float>(Display::kLogicalWidth);
-  const float h = targetTexture_ ? static_cast<float>(targetTexture_->Height()) : static_cast<float>(Display::kLogicalHeight);
+  const float w = targetTexture_ ? static_cast<float>(targetTexture_->Width())
+                                 : static_cast<float>(Display::kLogicalWidth);
+  const float h = targetTexture_ ? static_cast<float>(targetTexture_->Height())
+                                 : static_cast<float>(Display::kLogicalHeight);
   return {rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h};
 }
 
@@ -47,7 +49,8 @@ Mat3 CameraToWorld(const Camera& camera) {
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   const Vec2 local = CameraToWorld(*this).Inverse().TransformPoint(world.xy());
   const float half_w = orthographicSize_ * aspect();
-  return {local.x / (2 * half_w) + 0.5f, local.y / (2 * orthographicSize_) + 0.5f, world.z - transform().position().z};
+  return {local.x / (2 * half_w) + 0.5f, local.y / (2 * orthographicSize_) + 0.5f,
+          world.z - transform().position().z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
@@ -72,8 +75,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 
 Bounds Camera::ViewBounds() const {
   Bounds b;
-  const Vec3 corners[] = {ViewportToWorldPoint({0, 0, 0}), ViewportToWorldPoint({1, 0, 0}), ViewportToWorldPoint({1, 1, 0}),
-                          ViewportToWorldPoint({0, 1, 0})};
+  const Vec3 corners[] = {ViewportToWorldPoint({0, 0, 0}), ViewportToWorldPoint({1, 0, 0}),
+                          ViewportToWorldPoint({1, 1, 0}), ViewportToWorldPoint({0, 1, 0})};
   Vec2 lo = corners[0].xy(), hi = lo;
   for (const Vec3& c : corners) {
     lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
@@ -93,7 +96,8 @@ Mat3 Camera::worldToClipMatrix() const {
 
 void Camera::Render() {
   Display* display = Display::Current();
-  std::shared_ptr<RenderTexture> target = targetTexture_ ? targetTexture_ : (display ? display->Screen() : nullptr);
+  std::shared_ptr<RenderTexture> target =
+      targetTexture_ ? targetTexture_ : (display ? display->Screen() : nullptr);
   if (!target || !(orthographicSize_ > 0)) return;
   Rect viewport = pixelRect();
   if (!targetTexture_) {
@@ -110,7 +114,8 @@ void Camera::Render() {
   // Collected first: a hook may add or remove components on this object.
   std::vector<std::pair<Ref<Component>, CameraAfterRender*>> hooks;
   for (const auto& component : gameObject()->components()) {
-    if (auto* hook = dynamic_cast<CameraAfterRender*>(component.get())) hooks.emplace_back(component.get(), hook);
+    if (auto* hook = dynamic_cast<CameraAfterRender*>(component.get()))
+      hooks.emplace_back(component.get(), hook);
   }
   for (auto& [component, hook] : hooks) {
     if (component && component->enabled()) hook->OnAfterRender(*this);

@@ -79,8 +79,8 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
   } else {
     flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   }
-  display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, w),
-                                      std::max(1, h), flags);
+  display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      std::max(1, w), std::max(1, h), flags);
   if (display->window_ == nullptr) {
     Log::Error(std::string("Cannot open a display: no window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -148,7 +148,8 @@ Vec2 Display::WindowToLogical(Vec2 window_point) const {
   // High-density screens report pointer positions in points, not drawable pixels.
   const float kx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
   const float ky = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
-  return Letterbox(dw, dh, kLogicalWidth, kLogicalHeight).WindowToLogical({window_point.x * kx, window_point.y * ky});
+  return Letterbox(dw, dh, kLogicalWidth, kLogicalHeight)
+      .WindowToLogical({window_point.x * kx, window_point.y * ky});
 }
 
 Vec2 Display::NormalizedToLogical(Vec2 normalized) const {
@@ -169,12 +170,15 @@ void Display::Present() {
   glClear(GL_COLOR_BUFFER_BIT);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_->Framebuffer());
   const GLint x0 = static_cast<GLint>(box.viewport.x), y0 = static_cast<GLint>(box.viewport.y);
-  glBlitFramebuffer(0, 0, screen_->Width(), screen_->Height(), x0, y0, x0 + static_cast<GLint>(box.viewport.width),
-                    y0 + static_cast<GLint>(box.viewport.height), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(0, 0, screen_->Width(), screen_->Height(), x0, y0,
+                    x0 + static_cast<GLint>(box.viewport.width), y0 + static_cast<GLint>(box.viewport.height),
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   SDL_GL_SwapWindow(window_);
 }
 
-bool Display::Screenshot(const std::filesystem::path& file) const { return screen_->ReadPixels().SavePng(file); }
+bool Display::Screenshot(const std::filesystem::path& file) const {
+  return screen_->ReadPixels().SavePng(file);
+}
 
 }  // namespace engine

@@ -35,7 +35,8 @@ void GlContext::End() {
 void GlContext::AtShutdown(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 
 void GlObject::Reset() {
-  if (id_ != 0 && deleter_ != nullptr && GlContext::Alive() && generation_ == GlContext::Generation()) deleter_(id_);
+  if (id_ != 0 && deleter_ != nullptr && GlContext::Alive() && generation_ == GlContext::Generation())
+    deleter_(id_);
   id_ = 0;
 }
 

@@ -53,8 +53,8 @@ struct Overrides {
 
 void BindTarget(const RenderTexture* target, Rect viewport) {
   glBindFramebuffer(GL_FRAMEBUFFER, target ? target->Framebuffer() : 0);
-  glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
-             static_cast<GLsizei>(viewport.height));
+  glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+             static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
 }
 
 Rect WholeTarget(const RenderTexture& target) {
@@ -70,7 +70,8 @@ void UploadMatrix(int location, const Mat3& m) {
 void Draw(const MeshBuffer& mesh, const Mat3& mvp, const Material& material, int pass, const Overrides& o) {
   const std::shared_ptr<Shader>& shader = material.GetShader();
   if (!shader || !shader->IsCurrent()) {
-    Log::Error("Material " + material.Name() + " cannot draw: its shader is missing or was built for another context");
+    Log::Error("Material " + material.Name() +
+               " cannot draw: its shader is missing or was built for another context");
     return;
   }
   if (pass >= shader->PassCount()) {
@@ -108,7 +109,8 @@ void Draw(const MeshBuffer& mesh, const Mat3& mvp, const Material& material, int
         ++unit;
       } else if (name.ends_with("_TexelSize") && uniform.type == GL_FLOAT_VEC4) {
         const Texture* t = resolve(std::string_view(name).substr(0, name.size() - 10));
-        const float w = t ? static_cast<float>(t->Width()) : 1.0f, h = t ? static_cast<float>(t->Height()) : 1.0f;
+        const float w = t ? static_cast<float>(t->Width()) : 1.0f,
+                    h = t ? static_cast<float>(t->Height()) : 1.0f;
         glUniform4f(uniform.location, 1.0f / w, 1.0f / h, w, h);
       } else if (uniform.type == GL_FLOAT) {
         glUniform1f(uniform.location, material.GetFloat(name));
@@ -129,8 +131,8 @@ void Draw(const MeshBuffer& mesh, const Mat3& mvp, const Material& material, int
   glUseProgram(0);
 }
 
-void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst, const Material* material,
-              int pass, const std::array<Vec2, 4>* taps) {
+void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+              const Material* material, int pass, const std::array<Vec2, 4>* taps) {
   Resources* res = Shared();
   if (res == nullptr || !dst) {
     Log::Error(res == nullptr ? "Copy pass without a graphics context" : "Copy pass without a destination");
@@ -152,8 +154,8 @@ void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderT
     if (!aside) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, dst->Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, aside->Framebuffer());
-    glBlitFramebuffer(0, 0, dst->Width(), dst->Height(), 0, 0, dst->Width(), dst->Height(), GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, dst->Width(), dst->Height(), 0, 0, dst->Width(), dst->Height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     o.replaced = dst.get();
     o.replacement = aside.get();
   }
@@ -183,15 +185,15 @@ Rect Graphics::Viewport() { return g_viewport; }
 void Graphics::Clear(Color color) {
   if (!GlContext::Alive()) return;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(g_viewport.x), static_cast<GLint>(g_viewport.y), static_cast<GLsizei>(g_viewport.width),
-            static_cast<GLsizei>(g_viewport.height));
+  glScissor(static_cast<GLint>(g_viewport.x), static_cast<GLint>(g_viewport.y),
+            static_cast<GLsizei>(g_viewport.width), static_cast<GLsizei>(g_viewport.height));
   glClearColor(color.r, color.g, color.b, color.a);
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Graphics::DrawMesh(const MeshBuffer& mesh, const Mat3& object_to_clip, const Material& material, int pass,
-                        const Texture* main_texture) {
+void Graphics::DrawMesh(const MeshBuffer& mesh, const Mat3& object_to_clip, const Material& material,
+                        int pass, const Texture* main_texture) {
   if (!GlContext::Alive() || mesh.Empty()) return;
   Overrides o;
   o.has_main = main_texture != nullptr;

@@ -23,8 +23,8 @@ class Graphics {
 
   // Draws with every pass of the material (pass < 0) or the one given. A `main_texture` stands in
   // for the material's "_MainTex" (a sprite's own picture).
-  static void DrawMesh(const MeshBuffer& mesh, const Mat3& object_to_clip, const Material& material, int pass = -1,
-                       const Texture* main_texture = nullptr);
+  static void DrawMesh(const MeshBuffer& mesh, const Mat3& object_to_clip, const Material& material,
+                       int pass = -1, const Texture* main_texture = nullptr);
 
   // Full-screen copy of `src` into the whole of `dst` through `material` ("_MainTex" = src);
   // a plain copy without a material. When the pass would read what it writes (src is dst, or the

@@ -9,7 +9,8 @@ Letterbox::Letterbox(int drawable_width, int drawable_height, int logical_width,
     : drawable_height_(drawable_height) {
   if (drawable_width <= 0 || drawable_height <= 0 || logical_width <= 0 || logical_height <= 0) {
     // A minimised window has no area; keep an identity mapping rather than dividing by zero.
-    viewport = Rect(0, 0, static_cast<float>(std::max(logical_width, 1)), static_cast<float>(std::max(logical_height, 1)));
+    viewport = Rect(0, 0, static_cast<float>(std::max(logical_width, 1)),
+                    static_cast<float>(std::max(logical_height, 1)));
     scale = 1;
     scale_y_ = 1;
     drawable_height_ = static_cast<int>(viewport.height);
@@ -39,7 +40,8 @@ Vec2 Letterbox::LogicalToWindow(Vec2 p) const {
 
 bool Letterbox::ContainsWindowPoint(Vec2 p) const {
   const float from_bottom = static_cast<float>(drawable_height_) - p.y;
-  return p.x >= viewport.x && p.x < viewport.xMax() && from_bottom > viewport.y && from_bottom <= viewport.yMax();
+  return p.x >= viewport.x && p.x < viewport.xMax() && from_bottom > viewport.y &&
+         from_bottom <= viewport.yMax();
 }
 
 }  // namespace engine

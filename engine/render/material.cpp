@@ -2,7 +2,8 @@
 
 namespace engine {
 
-Material::Material(std::shared_ptr<Shader> shader, std::string name) : shader_(std::move(shader)), name_(std::move(name)) {
+Material::Material(std::shared_ptr<Shader> shader, std::string name)
+    : shader_(std::move(shader)), name_(std::move(name)) {
   if (name_.empty() && shader_) name_ = shader_->Name();
 }
 
@@ -12,7 +13,9 @@ std::shared_ptr<Material> Material::FromShader(std::string_view shader_name) {
   return std::make_shared<Material>(std::move(shader));
 }
 
-void Material::SetFloat(std::string_view property, float value) { properties_.insert_or_assign(std::string(property), value); }
+void Material::SetFloat(std::string_view property, float value) {
+  properties_.insert_or_assign(std::string(property), value);
+}
 
 void Material::SetVector(std::string_view property, Vec4 value) {
   properties_.insert_or_assign(std::string(property), value);

@@ -21,8 +21,9 @@ struct Vertex {
 
 }  // namespace
 
-bool MeshBuffer::Upload(std::span<const Vec3> positions, std::span<const Vec2> uvs, std::span<const Color> colors,
-                        std::span<const uint32_t> indices, std::string_view what) {
+bool MeshBuffer::Upload(std::span<const Vec3> positions, std::span<const Vec2> uvs,
+                        std::span<const Color> colors, std::span<const uint32_t> indices,
+                        std::string_view what) {
   index_count_ = 0;
   auto fail = [&](const std::string& why) {
     Log::Error("Mesh " + std::string(what) + " not uploaded: " + why);
@@ -30,7 +31,8 @@ bool MeshBuffer::Upload(std::span<const Vec3> positions, std::span<const Vec2> u
   };
   if (!GlContext::Alive()) return fail("no graphics context");
   if (!uvs.empty() && uvs.size() != positions.size()) return fail("uv count differs from vertex count");
-  if (!colors.empty() && colors.size() != positions.size()) return fail("colour count differs from vertex count");
+  if (!colors.empty() && colors.size() != positions.size())
+    return fail("colour count differs from vertex count");
   if (indices.size() % 3 != 0) return fail("index count is not a multiple of 3");
   for (uint32_t i : indices)
     if (i >= positions.size()) return fail("index " + std::to_string(i) + " is past the last vertex");
@@ -55,18 +57,22 @@ bool MeshBuffer::Upload(std::span<const Vec3> positions, std::span<const Vec2> u
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id());
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
   } else {
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
   }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_DYNAMIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_DYNAMIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_DYNAMIC_DRAW);
   glBindVertexArray(0);
   index_count_ = static_cast<int>(indices.size());
   return true;

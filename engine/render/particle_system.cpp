@@ -70,7 +70,8 @@ void ParticleSystem::Simulate(float dt) {
     if (hasLastPosition_ && rateOverDistance > 0) {
       const float moved = Vec2::Distance(lastPosition_, here);
       const int n = static_cast<int>(std::min(moved * rateOverDistance, static_cast<float>(maxParticles)));
-      for (int i = 1; i <= n; ++i) Spawn(Vec2::Lerp(lastPosition_, here, static_cast<float>(i) / static_cast<float>(n)));
+      for (int i = 1; i <= n; ++i)
+        Spawn(Vec2::Lerp(lastPosition_, here, static_cast<float>(i) / static_cast<float>(n)));
     }
     const float before = cycleTime_, after = cycleTime_ + dt;
     for (const Burst& burst : bursts) {

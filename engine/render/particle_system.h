@@ -34,8 +34,8 @@ class ParticleSystem : public Renderer {
 
   // ---- emission ----
   bool emissionEnabled = true;
-  float rateOverTime = 10;      // particles a second
-  float rateOverDistance = 0;   // particles a world unit moved
+  float rateOverTime = 10;     // particles a second
+  float rateOverDistance = 0;  // particles a world unit moved
   std::vector<Burst> bursts;
   int maxParticles = 1000;
   // Emits n particles now at the current position, playing or not.

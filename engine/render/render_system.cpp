@@ -57,7 +57,8 @@ SortKey KeyOf(const Renderer& renderer, const std::unordered_map<const GameObjec
 
 void RenderSystem::SetCanvasHook(std::function<void()> hook) { CanvasHook() = std::move(hook); }
 
-std::vector<Renderer*> RenderSystem::VisibleRenderers(const Scene& scene, std::uint32_t culling_mask, const Bounds& view) {
+std::vector<Renderer*> RenderSystem::VisibleRenderers(const Scene& scene, std::uint32_t culling_mask,
+                                                      const Bounds& view) {
   std::unordered_map<const GameObject*, int> order;
   for (const auto& root : scene.roots())
     if (root->activeSelf()) Number(*root, order);
@@ -68,7 +69,8 @@ std::vector<Renderer*> RenderSystem::VisibleRenderers(const Scene& scene, std::u
     if (!renderer->bounds().Intersects(view)) continue;
     keyed.emplace_back(KeyOf(*renderer, order), renderer);
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Renderer*> out;
   out.reserve(keyed.size());
   for (auto& [key, renderer] : keyed) out.push_back(renderer);
@@ -93,7 +95,8 @@ void RenderSystem::RenderFrame() {
   if (display == nullptr || runtime == nullptr) return;
   Scene& scene = runtime->scene();
 
-  for (ParticleSystem* particles : scene.FindObjectsOfType<ParticleSystem>()) particles->Simulate(Time::deltaTime());
+  for (ParticleSystem* particles : scene.FindObjectsOfType<ParticleSystem>())
+    particles->Simulate(Time::deltaTime());
 
   // Refs: an after-render hook may destroy a later camera.
   std::vector<Ref<Camera>> cameras;

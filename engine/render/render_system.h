@@ -25,7 +25,8 @@ class RenderSystem {
 
   // Renderers a camera draws: enabled, active, on a layer of `culling_mask`, overlapping `view`;
   // in drawing order (sorting groups and orders, scene order breaking ties).
-  static std::vector<Renderer*> VisibleRenderers(const Scene& scene, std::uint32_t culling_mask, const Bounds& view);
+  static std::vector<Renderer*> VisibleRenderers(const Scene& scene, std::uint32_t culling_mask,
+                                                 const Bounds& view);
   // The enabled cameras on active objects, in the order they render.
   static std::vector<Camera*> RenderOrder(const Scene& scene);
 };

@@ -12,7 +12,8 @@ namespace engine {
 class RenderTexture : public Texture {
  public:
   // Null with an error when the size is out of range or the framebuffer is incomplete.
-  static std::shared_ptr<RenderTexture> Create(int width, int height, TextureFormat format = TextureFormat::RGBA8,
+  static std::shared_ptr<RenderTexture> Create(int width, int height,
+                                               TextureFormat format = TextureFormat::RGBA8,
                                                FilterMode filter = FilterMode::Bilinear);
 
   unsigned Framebuffer() const { return framebuffer_.id(); }

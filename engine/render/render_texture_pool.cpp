@@ -22,7 +22,8 @@ RenderTexturePool& RenderTexturePool::Shared() {
   return pool;
 }
 
-std::shared_ptr<RenderTexture> RenderTexturePool::Get(int width, int height, TextureFormat format, FilterMode filter) {
+std::shared_ptr<RenderTexture> RenderTexturePool::Get(int width, int height, TextureFormat format,
+                                                      FilterMode filter) {
   auto it = std::find_if(idle_.begin(), idle_.end(), [&](const auto& t) {
     return t->Width() == width && t->Height() == height && t->Format() == format;
   });

@@ -23,7 +23,8 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   return (p - (a + ab * t)).Length();
 }
 
-void Simplify(const std::vector<Vec2>& pts, size_t first, size_t last, float tolerance, std::vector<bool>& keep) {
+void Simplify(const std::vector<Vec2>& pts, size_t first, size_t last, float tolerance,
+              std::vector<bool>& keep) {
   if (last <= first + 1) return;
   float worst = -1;
   size_t at = first;
@@ -69,15 +70,17 @@ std::vector<Vec2> SimplifyLoop(const std::vector<Vec2>& loop, float tolerance) {
 
 }  // namespace
 
-std::vector<std::vector<Vec2>> TraceAlphaOutline(const std::vector<uint8_t>& rgba, int width, int height, Rect rect,
-                                                 float tolerance) {
+std::vector<std::vector<Vec2>> TraceAlphaOutline(const std::vector<uint8_t>& rgba, int width, int height,
+                                                 Rect rect, float tolerance) {
   const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
   const int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height);
   std::vector<std::vector<Vec2>> result;
-  if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return result;
+  if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return result;
   auto inside = [&](int x, int y) {
     if (x < 0 || y < 0 || x >= w || y >= h) return false;
-    const size_t i = (static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0 + x)) * 4 + 3;
+    const size_t i =
+        (static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0 + x)) * 4 + 3;
     return rgba[i] >= 128;  // alpha >= 0.5
   };
   const int stride = w + 1;
@@ -85,7 +88,8 @@ std::vector<std::vector<Vec2>> TraceAlphaOutline(const std::vector<uint8_t>& rgb
 
   // Unit edges between inside and outside texels, the inside on the left.
   std::vector<Edge> edges;
-  std::vector<std::array<int, 2>> outgoing(static_cast<size_t>(stride) * static_cast<size_t>(h + 1), {-1, -1});
+  std::vector<std::array<int, 2>> outgoing(static_cast<size_t>(stride) * static_cast<size_t>(h + 1),
+                                           {-1, -1});
   auto add = [&](int fx, int fy, int tx, int ty, int dir) {
     const int id = static_cast<int>(edges.size());
     edges.push_back({vertex(fx, fy), vertex(tx, ty), dir});
@@ -115,7 +119,8 @@ std::vector<std::vector<Vec2>> TraceAlphaOutline(const std::vector<uint8_t>& rgb
       int next = -1, best_rank = 99;
       for (int candidate : slot) {
         if (candidate < 0 || (edges[static_cast<size_t>(candidate)].used && candidate != first)) continue;
-        const int turn = (edges[static_cast<size_t>(candidate)].dir - e.dir + 4) % 4;  // 1 left, 0 straight, 3 right
+        const int turn =
+            (edges[static_cast<size_t>(candidate)].dir - e.dir + 4) % 4;  // 1 left, 0 straight, 3 right
         const int rank = turn == 1 ? 0 : turn == 0 ? 1 : 2;
         if (rank < best_rank) {
           best_rank = rank;
@@ -133,7 +138,8 @@ std::vector<std::vector<Vec2>> TraceAlphaOutline(const std::vector<uint8_t>& rgb
   return result;
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pixels_per_unit) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot,
+                                       float pixels_per_unit) {
   const std::string what = texture ? texture->Name() : std::string("(no texture)");
   if (!texture) {
     Log::Error("Sprite has no texture");

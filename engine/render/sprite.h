@@ -14,8 +14,8 @@ class Sprite {
  public:
   // Null with an error when the rectangle leaves the texture, the pivot is not finite or the
   // pixels per unit are not a positive number.
-  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},
-                                        float pixels_per_unit = 100.0f);
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect,
+                                        Vec2 pivot = {0.5f, 0.5f}, float pixels_per_unit = 100.0f);
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   const Rect& rect() const { return rect_; }
@@ -45,7 +45,7 @@ class Sprite {
 
 // Traces alpha >= 0.5 boundaries of an RGBA8 picture (bottom row first) inside `rect` and simplifies
 // each to within `tolerance` pixels. Points are in pixels relative to the rectangle's corner.
-std::vector<std::vector<Vec2>> TraceAlphaOutline(const std::vector<uint8_t>& rgba, int width, int height, Rect rect,
-                                                 float tolerance);
+std::vector<std::vector<Vec2>> TraceAlphaOutline(const std::vector<uint8_t>& rgba, int width, int height,
+                                                 Rect rect, float tolerance);
 
 }  // namespace engine

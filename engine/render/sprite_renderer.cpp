@@ -23,9 +23,13 @@ void SpriteRenderer::Draw(const Mat3& world_to_clip) {
   if (dirty_ || quad_.Empty()) {
     const Vec2 mn = sprite_->LocalMin(), mx = sprite_->LocalMax();
     const Rect r = sprite_->rect();
-    const float tw = static_cast<float>(sprite_->texture()->Width()), th = static_cast<float>(sprite_->texture()->Height());
+    const float tw = static_cast<float>(sprite_->texture()->Width()),
+                th = static_cast<float>(sprite_->texture()->Height());
     const Vec3 positions[] = {{mn.x, mn.y, 0}, {mx.x, mn.y, 0}, {mx.x, mx.y, 0}, {mn.x, mx.y, 0}};
-    const Vec2 uvs[] = {{r.x / tw, r.y / th}, {r.xMax() / tw, r.y / th}, {r.xMax() / tw, r.yMax() / th}, {r.x / tw, r.yMax() / th}};
+    const Vec2 uvs[] = {{r.x / tw, r.y / th},
+                        {r.xMax() / tw, r.y / th},
+                        {r.xMax() / tw, r.yMax() / th},
+                        {r.x / tw, r.yMax() / th}};
     const Color colors[] = {color_, color_, color_, color_};
     const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
     quad_.Upload(positions, uvs, colors, indices, "sprite " + sprite_->texture()->Name());
@@ -37,7 +41,8 @@ void SpriteRenderer::Draw(const Mat3& world_to_clip) {
     material = default_material_.get();
   }
   if (material == nullptr) return;
-  Graphics::DrawMesh(quad_, world_to_clip * transform().localToWorldMatrix(), *material, -1, sprite_->texture().get());
+  Graphics::DrawMesh(quad_, world_to_clip * transform().localToWorldMatrix(), *material, -1,
+                     sprite_->texture().get());
 }
 
 }  // namespace engine

@@ -37,8 +37,8 @@ bool Texture::CheckSize(int width, int height, const std::string& what) {
   }
   const int max = MaxSize();
   if (width <= 0 || height <= 0 || width > max || height > max) {
-    Log::Error("Cannot create texture " + what + ": size " + std::to_string(width) + " x " + std::to_string(height) +
-               " is outside 1.." + std::to_string(max));
+    Log::Error("Cannot create texture " + what + ": size " + std::to_string(width) + " x " +
+               std::to_string(height) + " is outside 1.." + std::to_string(max));
     return false;
   }
   return true;
@@ -81,12 +81,13 @@ void Texture::SetFilter(FilterMode filter) {
 
 Color Texture::GetPixel(int x, int y) const {
   if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-  const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  const uint8_t* p =
+      pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<const uint8_t> rgba, std::string name,
-                                             FilterMode filter) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<const uint8_t> rgba,
+                                             std::string name, FilterMode filter) {
   if (!CheckSize(width, height, name)) return nullptr;
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     Log::Error("Cannot create texture " + name + ": " + std::to_string(rgba.size()) + " bytes given for " +
@@ -128,7 +129,8 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, Fil
   const size_t stride = static_cast<size_t>(w) * 4;
   std::vector<uint8_t> rgba(stride * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
-    std::memcpy(rgba.data() + static_cast<size_t>(y) * stride, data + static_cast<size_t>(h - 1 - y) * stride, stride);
+    std::memcpy(rgba.data() + static_cast<size_t>(y) * stride, data + static_cast<size_t>(h - 1 - y) * stride,
+                stride);
   stbi_image_free(data);
   return FromPixels(w, h, rgba, file.string(), filter);
 }
@@ -136,7 +138,8 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, Fil
 RenderTexture::RenderTexture(int width, int height, TextureFormat format, FilterMode filter)
     : Texture(width, height, format, filter, "render texture") {}
 
-std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, TextureFormat format, FilterMode filter) {
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, TextureFormat format,
+                                                     FilterMode filter) {
   if (!CheckSize(width, height, "render texture")) return nullptr;
   std::shared_ptr<RenderTexture> rt(new RenderTexture(width, height, format, filter));
   if (!rt->Allocate(nullptr)) return nullptr;

@@ -24,12 +24,15 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Null with an error naming the file when it is missing, unreadable or not a PNG.
-  static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file, FilterMode filter = FilterMode::Bilinear);
+  static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file,
+                                          FilterMode filter = FilterMode::Bilinear);
   // rgba holds width * height * 4 bytes, bottom row first.
   static std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const uint8_t> rgba,
-                                             std::string name = "pixels", FilterMode filter = FilterMode::Bilinear);
+                                             std::string name = "pixels",
+                                             FilterMode filter = FilterMode::Bilinear);
   // Fully transparent RGBA8, no CPU copy.
-  static std::shared_ptr<Texture> CreateBlank(int width, int height, FilterMode filter = FilterMode::Bilinear);
+  static std::shared_ptr<Texture> CreateBlank(int width, int height,
+                                              FilterMode filter = FilterMode::Bilinear);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -61,7 +61,8 @@ TEST(InputScriptTest, GivesDownHeldAndUpOnTheScriptedFramesAndGlidesBetweenEvent
 TEST(InputScriptTest, TapDownAndUpInOneFrame) {
   std::string error;
   auto script = InputScript::Parse(
-      R"({"events":[{"frame":0,"type":"down","x":1,"y":2},{"frame":0,"type":"up","x":1,"y":2}]})", "tap", &error);
+      R"({"events":[{"frame":0,"type":"down","x":1,"y":2},{"frame":0,"type":"up","x":1,"y":2}]})", "tap",
+      &error);
   ASSERT_TRUE(script) << error;
   const auto frames = Play(*script, 2);
   EXPECT_TRUE(frames[0].down);
@@ -90,21 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadScript{"not_json", "{\"events\": [", "not valid JSON"},
         BadScript{"no_events", "{}", "\"events\" must be an array"},
-        BadScript{"unknown_type", R"({"events":[{"frame":0,"type":"tap","x":0,"y":0}]})", "events[0]: \"type\""},
-        BadScript{"fractional_frame", R"({"events":[{"frame":1.5,"type":"down","x":0,"y":0}]})", "events[0]: \"frame\""},
-        BadScript{"negative_frame", R"({"events":[{"frame":-1,"type":"down","x":0,"y":0}]})", "events[0]: \"frame\""},
+        BadScript{"unknown_type", R"({"events":[{"frame":0,"type":"tap","x":0,"y":0}]})",
+                  "events[0]: \"type\""},
+        BadScript{"fractional_frame", R"({"events":[{"frame":1.5,"type":"down","x":0,"y":0}]})",
+                  "events[0]: \"frame\""},
+        BadScript{"negative_frame", R"({"events":[{"frame":-1,"type":"down","x":0,"y":0}]})",
+                  "events[0]: \"frame\""},
         BadScript{"missing_y", R"({"events":[{"frame":0,"type":"down","x":0}]})", "events[0]: \"y\""},
         BadScript{"string_x", R"({"events":[{"frame":0,"type":"down","x":"0","y":0}]})", "events[0]: \"x\""},
-        BadScript{"huge_x", R"({"events":[{"frame":0,"type":"down","x":1e300,"y":0}]})", "events[0]: position"},
+        BadScript{"huge_x", R"({"events":[{"frame":0,"type":"down","x":1e300,"y":0}]})",
+                  "events[0]: position"},
         BadScript{"frames_backwards",
                   R"({"events":[{"frame":5,"type":"down","x":0,"y":0},{"frame":3,"type":"up","x":0,"y":0}]})",
                   "events[1]: frame 3"},
-        BadScript{"move_while_up", R"({"events":[{"frame":0,"type":"move","x":0,"y":0}]})", "events[0]: \"move\""},
-        BadScript{"down_twice",
-                  R"({"events":[{"frame":0,"type":"down","x":0,"y":0},{"frame":1,"type":"down","x":0,"y":0}]})",
-                  "events[1]: \"down\""},
-        BadScript{"unknown_field", R"({"events":[{"frame":0,"type":"down","x":0,"y":0,"z":1}]})", "events[0]: unknown"},
-        BadScript{"duplicate_key", R"({"events":[{"frame":0,"frame":1,"type":"down","x":0,"y":0}]})", "duplicate key"}),
+        BadScript{"move_while_up", R"({"events":[{"frame":0,"type":"move","x":0,"y":0}]})",
+                  "events[0]: \"move\""},
+        BadScript{
+            "down_twice",
+            R"({"events":[{"frame":0,"type":"down","x":0,"y":0},{"frame":1,"type":"down","x":0,"y":0}]})",
+            "events[1]: \"down\""},
+        BadScript{"unknown_field", R"({"events":[{"frame":0,"type":"down","x":0,"y":0,"z":1}]})",
+                  "events[0]: unknown"},
+        BadScript{"duplicate_key", R"({"events":[{"frame":0,"frame":1,"type":"down","x":0,"y":0}]})",
+                  "duplicate key"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, MissingFileIsAnErrorNamingIt) {

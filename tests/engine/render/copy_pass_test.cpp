@@ -12,8 +12,8 @@ namespace {
 using engine::Color;
 using engine::FilterMode;
 using engine::Graphics;
-using engine::Material;
 using engine::Mat3;
+using engine::Material;
 using engine::RenderTexture;
 using engine::TextureFormat;
 using engine::Vec2;
@@ -163,7 +163,8 @@ TEST_F(CopyPassTest, SelfCopyReadsTheTextureAsItWasBeforeThePass) {
 
   const engine::Image image = rt->ReadPixels();
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(image.At(x, y), x >= 5 ? Rgba(255, 0, 0, 255) : Rgba(0, 0, 255, 255)) << x;
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(image.At(x, y), x >= 5 ? Rgba(255, 0, 0, 255) : Rgba(0, 0, 255, 255)) << x;
   // The texture set aside for the pass went back to the pool.
   EXPECT_EQ(engine::RenderTexturePool::Shared().InUseCount(), 0);
   EXPECT_GE(engine::RenderTexturePool::Shared().IdleCount(), 1);

@@ -100,23 +100,23 @@ TEST_P(LetterboxTest, MapsWindowPointsToLogicalPixels) {
   EXPECT_NEAR(back.y, c.window_point.y, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, LetterboxTest,
-    testing::Values(
-        // Exact fit: top-left window corner is the logical top-left, y flips.
-        LetterboxCase{"exact", 1080, 2340, {0, 0, 1080, 2340}, {0, 0}, {0, 2340}},
-        LetterboxCase{"half", 540, 1170, {0, 0, 540, 1170}, {270, 1170}, {540, 0}},
-        // A wide window: bars left and right, the 540 px wide picture centred.
-        LetterboxCase{"wide", 1920, 1170, {690, 0, 540, 1170}, {690, 585}, {0, 1170}},
-        LetterboxCase{"wide-bar", 1920, 1170, {690, 0, 540, 1170}, {100, 585}, {-1180, 1170}},
-        // A tall window: bars above and below.
-        LetterboxCase{"tall", 540, 1370, {0, 100, 540, 1170}, {540, 100}, {1080, 2340}}),
-    [](const testing::TestParamInfo<LetterboxCase>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (ch == '-') ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Windows, LetterboxTest,
+                         testing::Values(
+                             // Exact fit: top-left window corner is the logical top-left, y flips.
+                             LetterboxCase{"exact", 1080, 2340, {0, 0, 1080, 2340}, {0, 0}, {0, 2340}},
+                             LetterboxCase{"half", 540, 1170, {0, 0, 540, 1170}, {270, 1170}, {540, 0}},
+                             // A wide window: bars left and right, the 540 px wide picture centred.
+                             LetterboxCase{"wide", 1920, 1170, {690, 0, 540, 1170}, {690, 585}, {0, 1170}},
+                             LetterboxCase{
+                                 "wide-bar", 1920, 1170, {690, 0, 540, 1170}, {100, 585}, {-1180, 1170}},
+                             // A tall window: bars above and below.
+                             LetterboxCase{"tall", 540, 1370, {0, 100, 540, 1170}, {540, 100}, {1080, 2340}}),
+                         [](const testing::TestParamInfo<LetterboxCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
 
 TEST(LetterboxEdge, EmptyWindowKeepsAFiniteMapping) {
   engine::Letterbox box(0, 0, 1080, 2340);

@@ -32,7 +32,8 @@ class GlTest : public testing::Test {
 // An axis-aligned quad in clip space (-1..1), uv 0..1 over it.
 inline void UploadQuad(engine::MeshBuffer& mesh, engine::Vec2 min, engine::Vec2 max,
                        engine::Color color = engine::Color::White()) {
-  const engine::Vec3 positions[] = {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}};
+  const engine::Vec3 positions[] = {
+      {min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}};
   const engine::Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const engine::Color colors[] = {color, color, color, color};
   const uint32_t indices[] = {0, 1, 2, 0, 2, 3};

@@ -29,13 +29,20 @@ TEST_F(ShaderTest, EveryBuiltInShaderBuilds) {
 
 TEST_F(ShaderTest, PropertyNamesTheGameSetsAreUniformsOfTheirShaders) {
   const std::pair<std::string_view, const char*> uses[] = {
-      {shader::kMaskAccumulate, "_MainTex"}, {shader::kMaskAccumulate, "_ResultTex"},
-      {shader::kErasablePicture, "_MaskTex"}, {shader::kErasablePicture, "_MinPos"},
-      {shader::kErasablePicture, "_MaxPos"},  {shader::kErasablePicture, "_MainTex"},
-      {shader::kWater, "_RenderTex"},         {shader::kWater, "_Color"},
-      {shader::kWater, "_StrokeColor"},       {shader::kWater, "_Cutoff"},
-      {shader::kSprite, "_Color"},            {shader::kMesh, "_MainTex"},
-      {shader::kStroke, "_Color"},            {shader::kBlur, "_TapOffsets"},
+      {shader::kMaskAccumulate, "_MainTex"},
+      {shader::kMaskAccumulate, "_ResultTex"},
+      {shader::kErasablePicture, "_MaskTex"},
+      {shader::kErasablePicture, "_MinPos"},
+      {shader::kErasablePicture, "_MaxPos"},
+      {shader::kErasablePicture, "_MainTex"},
+      {shader::kWater, "_RenderTex"},
+      {shader::kWater, "_Color"},
+      {shader::kWater, "_StrokeColor"},
+      {shader::kWater, "_Cutoff"},
+      {shader::kSprite, "_Color"},
+      {shader::kMesh, "_MainTex"},
+      {shader::kStroke, "_Color"},
+      {shader::kBlur, "_TapOffsets"},
   };
   for (const auto& [name, property] : uses) {
     auto s = Shader::Find(name);
@@ -47,7 +54,8 @@ TEST_F(ShaderTest, PropertyNamesTheGameSetsAreUniformsOfTheirShaders) {
 
 TEST_F(ShaderTest, CompileErrorIsLoggedWithTheShaderName) {
   engine::LogCapture log;
-  engine::ShaderSource broken{"broken-one", {{"#version 330 core\nvoid main() { nonsense; }", "#version 330 core\n"}}, {}};
+  engine::ShaderSource broken{
+      "broken-one", {{"#version 330 core\nvoid main() { nonsense; }", "#version 330 core\n"}}, {}};
   EXPECT_EQ(Shader::Create(broken), nullptr);
   EXPECT_TRUE(log.Contains("broken-one", engine::LogLevel::Error));
   EXPECT_EQ(Shader::Find("no-such-shader"), nullptr);

@@ -27,7 +27,10 @@ Picture Draw(const std::vector<std::string>& rows) {
     for (int x = 0; x < p.width; ++x) {
       const char c = rows[static_cast<size_t>(row)][static_cast<size_t>(x)];
       const int y = p.height - 1 - row;
-      p.rgba[static_cast<size_t>((y * p.width + x) * 4 + 3)] = c == '#' ? 255 : c == '+' ? 128 : c == '-' ? 127 : 0;
+      p.rgba[static_cast<size_t>((y * p.width + x) * 4 + 3)] = c == '#'   ? 255
+                                                               : c == '+' ? 128
+                                                               : c == '-' ? 127
+                                                                          : 0;
     }
   return p;
 }
@@ -51,8 +54,8 @@ class OutlineTest : public testing::TestWithParam<OutlineCase> {};
 
 TEST_P(OutlineTest, TracesTheHalfAlphaBoundary) {
   const Picture p = Draw(GetParam().rows);
-  auto loops = engine::TraceAlphaOutline(p.rgba, p.width, p.height,
-                                         Rect(0, 0, static_cast<float>(p.width), static_cast<float>(p.height)), 1.0f);
+  auto loops = engine::TraceAlphaOutline(
+      p.rgba, p.width, p.height, Rect(0, 0, static_cast<float>(p.width), static_cast<float>(p.height)), 1.0f);
   std::vector<double> areas;
   for (const auto& loop : loops) areas.push_back(SignedArea(loop));
   std::sort(areas.begin(), areas.end());
@@ -77,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutlineSimplify, StaircaseStaysWithinOnePixel) {
   // A 40-step staircase edge: simplified to a few points, every original corner within 1 px.
   std::vector<std::string> rows;
-  for (int r = 0; r < 40; ++r) rows.push_back(std::string(static_cast<size_t>(40 - r), '#') + std::string(static_cast<size_t>(r), '.'));
+  for (int r = 0; r < 40; ++r)
+    rows.push_back(std::string(static_cast<size_t>(40 - r), '#') + std::string(static_cast<size_t>(r), '.'));
   const Picture p = Draw(rows);
   auto loops = engine::TraceAlphaOutline(p.rgba, 40, 40, Rect(0, 0, 40, 40), 1.0f);
   ASSERT_EQ(loops.size(), 1u);

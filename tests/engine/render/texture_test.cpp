@@ -25,7 +25,8 @@ TEST_F(TextureTest, PngRoundTripKeepsPixelsAndBottomRowFirst) {
   image.width = 3;
   image.height = 2;
   // Bottom row red, green, blue; top row transparent, half-grey, white.
-  image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0, 128, 128, 128, 128, 255, 255, 255, 255};
+  image.rgba = {255, 0, 0, 255, 0,   255, 0,   255, 0,   0,   255, 255,
+                0,   0, 0, 0,   128, 128, 128, 128, 255, 255, 255, 255};
   rubout_test::TempDir dir;
   ASSERT_TRUE(image.SavePng(dir / "t.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "t.png.partial"));
