@@ -1,7 +1,12 @@
 #include "app/application.h"
 
+#include <SDL.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/settings.h"
@@ -11,12 +16,21 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/display.h"
+#include "engine/render/render_system.h"
 
 namespace app {
 namespace {
 
 std::string ContentDir(const CommandLine& options) {
   return options.contentDir.empty() ? std::string(RUBOUT_DEFAULT_CONTENT_DIR) : options.contentDir;
+}
+
+double SecondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -35,14 +49,74 @@ int RunApplication(const CommandLine& options) {
                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
 
-  engine::Runtime runtime;
-  // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
-  engine::AudioDevice audio({.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
+  std::optional<engine::InputScript> script;
+  if (!options.inputFile.empty()) {
+    std::string error;
+    script = engine::InputScript::Load(options.inputFile, &error);
+    if (!script) {
+      engine::Log::Error(error);
+      return 2;
+    }
+  }
+
+  if (options.headless) {
+    // Headless runs draw offscreen and play into the dummy audio driver unless told otherwise.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+
+  engine::DisplayOptions displayOptions;
+  displayOptions.headless = options.headless;
+  displayOptions.window_width = settings.windowWidth;
+  displayOptions.window_height = settings.windowHeight;
+  displayOptions.title = settings.windowTitle;
+  std::unique_ptr<engine::Display> display = engine::Display::Create(displayOptions);
+  if (!display) {
+    engine::Log::Error("no display could be opened; run with --headless (SDL_VIDEODRIVER=offscreen)");
+    return 1;
+  }
+
+  engine::Runtime::Options runtimeOptions;
+  runtimeOptions.fixedClock = options.headless;
+  engine::Runtime runtime(runtimeOptions);
+  if (!options.headless) runtime.SetRealClock(SecondsNow);
   runtime.SetFixedDeltaTime(static_cast<float>(settings.fixedDeltaTime));
   runtime.SetTargetFrameRate(settings.targetFrameRate);
 
-  const std::int64_t frames = options.frames ? *options.frames : settings.headlessFrames;
-  for (std::int64_t i = 0; i < frames; ++i) runtime.RunFrame();
+  // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
+  engine::AudioDevice audio({.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
+
+  engine::SdlInput sdlInput(*display);
+  runtime.inputPhase = [&] {
+    engine::Input::BeginFrame();
+    if (script) {
+      script->Apply(engine::Time::frameCount());
+    } else {
+      sdlInput.Poll();
+    }
+  };
+  runtime.renderPhase = [&] {
+    engine::RenderSystem::RenderFrame();
+    display->Present();
+  };
+
+  const bool limited = options.frames.has_value() || options.headless;
+  const std::int64_t frameLimit = options.frames.value_or(settings.headlessFrames);
+  for (std::int64_t i = 0; !limited || i < frameLimit; ++i) {
+    double frameStart = SecondsNow();
+    runtime.RunFrame();
+    if (sdlInput.quitRequested()) break;
+    if (!options.headless && runtime.targetFrameRate() > 0) {
+      double budget = 1.0 / runtime.targetFrameRate();
+      double spent = SecondsNow() - frameStart;
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+  }
+
+  if (!options.screenshotFile.empty() && !display->Screenshot(options.screenshotFile)) {
+    engine::Log::Error("screenshot could not be written to " + options.screenshotFile);
+    return 1;
+  }
   return 0;
 }
 
