@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/sdk_setup.h"
 #include "app/settings.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/layers.h"
@@ -40,6 +41,13 @@ int RunApplication(const CommandLine& options) {
   engine::AudioDevice audio({.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
   runtime.SetFixedDeltaTime(static_cast<float>(settings.fixedDeltaTime));
   runtime.SetTargetFrameRate(settings.targetFrameRate);
+
+  // Started before the first frame; updated first thing each frame so its calls carry that frame.
+  std::unique_ptr<engine::PublisherSdk> sdk = MakePublisherSdk(options, settings, contentDir);
+  runtime.inputPhase = [&runtime, &sdk, next = std::move(runtime.inputPhase)] {
+    sdk->Update(runtime.frameCount(), runtime.realTime());
+    if (next) next();
+  };
 
   const std::int64_t frames = options.frames ? *options.frames : settings.headlessFrames;
   for (std::int64_t i = 0; i < frames; ++i) runtime.RunFrame();
