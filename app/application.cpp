@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/sdk_setup.h"
 #include "app/settings.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/layers.h"
@@ -86,13 +87,32 @@ int RunApplication(const CommandLine& options) {
   // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
   engine::AudioDevice audio({.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
 
+  // Started before the first frame; updated first thing each frame so its calls carry that frame.
+  std::unique_ptr<engine::PublisherSdk> sdk = MakePublisherSdk(options, settings, contentDir);
+
   engine::SdlInput sdlInput(*display);
+  bool adWasShowing = false;
   runtime.inputPhase = [&] {
+    sdk->Update(runtime.frameCount(), runtime.realTime());
     engine::Input::BeginFrame();
     if (script) {
       script->Apply(engine::Time::frameCount());
     } else {
       sdlInput.Poll();
+    }
+    // An advertisement is modal: it takes every press and the game sees no pointer meanwhile. A finger
+    // that was already down when the ad came up is lifted for the game, so its stroke ends cleanly.
+    if (sdk->IsShowingAd()) {
+      bool pressedNow = engine::Input::PointerDown();
+      if (pressedNow) sdk->HandlePointerDown(engine::Input::PointerPosition());
+      if (!adWasShowing && !pressedNow && engine::Input::PointerHeld()) {
+        engine::Input::ReleaseInPlace();
+      } else {
+        engine::Input::Reset();
+      }
+      adWasShowing = true;
+    } else {
+      adWasShowing = false;
     }
   };
   runtime.renderPhase = [&] {
