@@ -16,9 +16,10 @@ namespace {
 std::map<std::type_index, AssetTypes::Entry>& Loaders() {
   static std::map<std::type_index, AssetTypes::Entry> loaders = [] {
     std::map<std::type_index, AssetTypes::Entry> m;
-    m.emplace(typeid(Template), AssetTypes::Entry{"Template", [](const AssetSource& source) -> std::shared_ptr<void> {
-                                                    return Template::Load(source);
-                                                  }});
+    m.emplace(typeid(Template),
+              AssetTypes::Entry{"Template", [](const AssetSource& source) -> std::shared_ptr<void> {
+                                  return Template::Load(source);
+                                }});
     return m;
   }();
   return loaders;
@@ -245,8 +246,9 @@ std::shared_ptr<void> AssetSystem::LoadUntyped(const AssetRef& ref, std::type_in
 }
 
 std::shared_ptr<detail::LoadOperation> AssetSystem::StartLoad(const AssetRef& ref, const std::string& address,
-                                                              std::type_index type) {
+                                                              std::type_index type, bool initialization) {
   auto op = std::make_shared<detail::LoadOperation>(type);
+  op->initialization = initialization;
   op->what = address.empty() ? ref.ToString() : "address " + address;
   op->system = state_;
   Runtime* rt = Runtime::Current();
@@ -273,7 +275,7 @@ void AssetSystem::Complete(const std::shared_ptr<detail::LoadOperation>& op, con
                            const std::string& address) {
   std::vector<std::string> errors;
   std::shared_ptr<void> asset;
-  if (op->type == std::type_index(typeid(Catalog))) {
+  if (op->initialization) {
     catalog();
     if (state_->catalogErrors.empty()) {
       asset = state_->catalog;
@@ -315,7 +317,7 @@ void AssetSystem::Complete(const std::shared_ptr<detail::LoadOperation>& op, con
 }
 
 AssetHandle<const Catalog> AssetSystem::InitializeAsync() {
-  return AssetHandle<const Catalog>(StartLoad(AssetRef::FromPath("catalog.json"), "", typeid(Catalog)));
+  return AssetHandle<const Catalog>(StartLoad(AssetRef::FromPath("catalog.json"), "", typeid(Catalog), true));
 }
 
 int AssetSystem::HandleCount(const std::string& key) {

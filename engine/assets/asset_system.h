@@ -35,6 +35,7 @@ struct LoadOperation {
   bool succeeded = false;
   bool counted = false;  // holds one count on its cached asset
   bool released = false;
+  bool initialization = false;  // reads the catalogue rather than an asset
   std::shared_ptr<void> result;
   std::string error;
   std::vector<std::function<void()>> callbacks;
@@ -146,7 +147,8 @@ class AssetSystem {
   std::shared_ptr<T> Load(const AssetRef& ref, std::vector<std::string>& errors) {
     return std::static_pointer_cast<T>(LoadUntyped(ref, typeid(T), errors));
   }
-  std::shared_ptr<void> LoadUntyped(const AssetRef& ref, std::type_index type, std::vector<std::string>& errors);
+  std::shared_ptr<void> LoadUntyped(const AssetRef& ref, std::type_index type,
+                                    std::vector<std::string>& errors);
 
   template <class T>
   AssetHandle<T> LoadAsync(const AssetRef& ref) {
@@ -166,7 +168,7 @@ class AssetSystem {
   friend struct detail::LoadOperation;
 
   std::shared_ptr<detail::LoadOperation> StartLoad(const AssetRef& ref, const std::string& address,
-                                                   std::type_index type);
+                                                   std::type_index type, bool initialization = false);
   void Complete(const std::shared_ptr<detail::LoadOperation>& op, const AssetRef& ref,
                 const std::string& address);
   bool ResolvePath(const AssetRef& ref, std::string& path, std::string& error);

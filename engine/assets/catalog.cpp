@@ -15,7 +15,8 @@ bool IsSafeContentPath(std::string_view path) {
   size_t start = 0;
   while (start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     for (char c : part) {
       if (c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return false;
@@ -37,8 +38,8 @@ bool IsCatalogGuid(const std::string& text) {
 }
 
 void FromDocument(const JsonFile* doc, const std::string& display, std::vector<std::string>& errors,
-                     std::map<std::string, std::string>& guids, std::map<std::string, std::string>& addresses,
-                     std::map<std::string, std::string>& guidOfPath) {
+                  std::map<std::string, std::string>& guids, std::map<std::string, std::string>& addresses,
+                  std::map<std::string, std::string>& guidOfPath) {
   if (!doc) return;
   // A name listed twice is ambiguous: neither of its entries is taken.
   std::set<std::pair<std::string, std::string>> ambiguous;
@@ -59,7 +60,8 @@ void FromDocument(const JsonFile* doc, const std::string& display, std::vector<s
     return;
   }
   for (auto it = root.begin(); it != root.end(); ++it) {
-    if (it.key() != "guids" && it.key() != "addresses") errors.push_back(display + ": unknown key '" + it.key() + "'");
+    if (it.key() != "guids" && it.key() != "addresses")
+      errors.push_back(display + ": unknown key '" + it.key() + "'");
   }
   auto readMap = [&](const char* key, auto&& add) {
     auto it = root.find(key);
@@ -71,7 +73,8 @@ void FromDocument(const JsonFile* doc, const std::string& display, std::vector<s
     for (auto e = it->begin(); e != it->end(); ++e) {
       if (ambiguous.count({key, e.key()})) continue;
       if (!e->is_string() || !IsSafeContentPath(e->get<std::string>())) {
-        errors.push_back(display + ": " + key + " '" + e.key() + "': expected a content path (relative, no '..')");
+        errors.push_back(display + ": " + key + " '" + e.key() +
+                         "': expected a content path (relative, no '..')");
         continue;
       }
       add(e.key(), e->get<std::string>());
@@ -140,7 +143,8 @@ std::vector<std::string> Catalog::CheckFiles(const std::vector<std::filesystem::
     return false;
   };
   for (const auto& [guid, path] : guids_) {
-    if (!exists(path)) errors.push_back("catalogue GUID " + guid + ": no file '" + path + "' in the content folders");
+    if (!exists(path))
+      errors.push_back("catalogue GUID " + guid + ": no file '" + path + "' in the content folders");
   }
   for (const auto& [address, path] : addresses_) {
     if (!exists(path))

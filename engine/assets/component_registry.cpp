@@ -114,8 +114,8 @@ TypeInfo* ComponentRegistry::Add(const std::string& name, std::type_index type, 
     return nullptr;
   }
   if (byType != r.byType.end() && byType->second->name() != name) {
-    Log::Error(DemangledName(type) + " is already registered as '" + byType->second->name() + "', not '" + name +
-               "'");
+    Log::Error(DemangledName(type) + " is already registered as '" + byType->second->name() + "', not '" +
+               name + "'");
     return nullptr;
   }
   if (byType != r.byType.end()) {

@@ -106,7 +106,9 @@ class TypeBuilder {
 };
 
 // Every class that content can name. Each registers once, explicitly, in one place; registering
-// the same class under the same name again starts its field list afresh.
+// the same class under the same name again starts its field list afresh. Component constructors
+// must leave the scene alone (work belongs in Awake): one detached instance per type is made to
+// check references against.
 class ComponentRegistry {
  public:
   template <class T>
@@ -153,7 +155,8 @@ class ComponentRegistry {
     EnumTable& table = EnumTableOf<E>();
     table.name = name;
     table.entries.clear();
-    for (const auto& [label, value] : values) table.entries.emplace_back(label, static_cast<long long>(value));
+    for (const auto& [label, value] : values)
+      table.entries.emplace_back(label, static_cast<long long>(value));
   }
 
   static const TypeInfo* Find(const std::string& name);

@@ -46,8 +46,9 @@ bool ReadFloats(const FieldReader& reader, const json& j, size_t minCount, size_
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
     return reader.Fail(std::string("expected ") + shape + ", got " + Describe(j));
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return reader.Fail(std::string("expected ") + shape + ", got " + Describe(j[i]) +
-                                              " at index " + std::to_string(i));
+    if (!j[i].is_number())
+      return reader.Fail(std::string("expected ") + shape + ", got " + Describe(j[i]) + " at index " +
+                         std::to_string(i));
     double v = j[i].get<double>();
     float f = static_cast<float>(v);
     if (!std::isfinite(v) || !std::isfinite(f))
@@ -64,7 +65,8 @@ bool ReadFloats(const FieldReader& reader, const json& j, size_t minCount, size_
 std::string LoadContext::Where() const {
   std::string where = file_ + ":";
   if (!object_.empty()) where += " object '" + object_ + "'";
-  if (!component_.empty()) where += std::string(object_.empty() ? "" : ",") + " component '" + component_ + "'";
+  if (!component_.empty())
+    where += std::string(object_.empty() ? "" : ",") + " component '" + component_ + "'";
   return where;
 }
 
@@ -124,7 +126,8 @@ bool FieldReader::Read(int& out) const {
   }
   if (j.is_number_unsigned()) {
     auto v = j.get<std::uint64_t>();
-    if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return Fail("the number is out of range");
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+      return Fail("the number is out of range");
     out = static_cast<int>(v);
     return true;
   }
@@ -210,7 +213,8 @@ bool FieldReader::Elements(std::vector<FieldReader>& out) const {
   const json& j = J(json_);
   if (!j.is_array()) return Fail("expected a list, got " + Describe(j));
   out.clear();
-  for (size_t i = 0; i < j.size(); ++i) out.emplace_back(*context_, &j[i], field_ + "[" + std::to_string(i) + "]");
+  for (size_t i = 0; i < j.size(); ++i)
+    out.emplace_back(*context_, &j[i], field_ + "[" + std::to_string(i) + "]");
   return true;
 }
 

@@ -159,14 +159,22 @@ struct ValueCodec {
 };
 }  // namespace detail
 
-template <> struct FieldCodec<bool> : detail::ValueCodec<bool> {};
-template <> struct FieldCodec<int> : detail::ValueCodec<int> {};
-template <> struct FieldCodec<float> : detail::ValueCodec<float> {};
-template <> struct FieldCodec<double> : detail::ValueCodec<double> {};
-template <> struct FieldCodec<std::string> : detail::ValueCodec<std::string> {};
-template <> struct FieldCodec<Vec2> : detail::ValueCodec<Vec2> {};
-template <> struct FieldCodec<Vec3> : detail::ValueCodec<Vec3> {};
-template <> struct FieldCodec<Color> : detail::ValueCodec<Color> {};
+template <>
+struct FieldCodec<bool> : detail::ValueCodec<bool> {};
+template <>
+struct FieldCodec<int> : detail::ValueCodec<int> {};
+template <>
+struct FieldCodec<float> : detail::ValueCodec<float> {};
+template <>
+struct FieldCodec<double> : detail::ValueCodec<double> {};
+template <>
+struct FieldCodec<std::string> : detail::ValueCodec<std::string> {};
+template <>
+struct FieldCodec<Vec2> : detail::ValueCodec<Vec2> {};
+template <>
+struct FieldCodec<Vec3> : detail::ValueCodec<Vec3> {};
+template <>
+struct FieldCodec<Color> : detail::ValueCodec<Color> {};
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -201,7 +209,8 @@ template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<!std::is_same_v<T, GameObject>>> {
   static constexpr bool supported = true;
   static bool Compile(const FieldReader& reader, Producer<Ref<T>>& out) {
-    ComponentMatcher matcher{typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }};
+    ComponentMatcher matcher{typeid(T),
+                             [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }};
     ComponentSlot slot;
     bool isNull = false;
     if (!reader.ReadComponentRef(matcher, slot, isNull)) return false;

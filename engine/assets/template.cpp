@@ -105,8 +105,9 @@ class TemplateReader : public ReferenceScope {
     std::string wanted = named ? named->name() : ComponentRegistry::NameOf(matcher.declared);
     std::string where = object == 0 ? "the root" : "object '" + path + "'";
     if (n >= static_cast<int>(candidates.size())) {
-      error = "dangling reference '" + text + "': " + where + " has " +
-              (candidates.empty() ? "no " + wanted : "only " + std::to_string(candidates.size()) + " " + wanted);
+      error =
+          "dangling reference '" + text + "': " + where + " has " +
+          (candidates.empty() ? "no " + wanted : "only " + std::to_string(candidates.size()) + " " + wanted);
       return false;
     }
     int index = candidates[n];
@@ -326,7 +327,8 @@ class TemplateReader : public ReferenceScope {
       return;
     }
     if (!info->creatable()) {
-      context_.Error("component type '" + typeName + "' cannot be created (abstract, or no default constructor)");
+      context_.Error("component type '" + typeName +
+                     "' cannot be created (abstract, or no default constructor)");
       return;
     }
     Template::ComponentSpec spec;
@@ -412,7 +414,8 @@ std::shared_ptr<Template> Template::Load(const AssetSource& source) {
   return FromFile(source.file, source.display, source.assets, *source.errors);
 }
 
-GameObject* Template::Instantiate(GameObject* parent, const std::function<void(GameObject* root)>& beforeWake) const {
+GameObject* Template::Instantiate(GameObject* parent,
+                                  const std::function<void(GameObject* root)>& beforeWake) const {
   Scene* scene = parent ? parent->scene() : (Runtime::Current() ? &Runtime::Current()->scene() : nullptr);
   if (!scene || objects_.empty()) {
     Log::Error("template '" + source_ + "' cannot be instantiated without a running scene");

@@ -159,7 +159,8 @@ TEST_F(AssetLoadingTest, FailuresReachTheAwaitingCallerAndAreNotCached) {
 }
 
 TEST_F(AssetLoadingTest, ReferencesOutsideTheContentFolderAreRefused) {
-  WriteFile(dir.path().parent_path() / (dir.path().filename().string() + "-outside.json"), R"({"name": "X"})");
+  WriteFile(dir.path().parent_path() / (dir.path().filename().string() + "-outside.json"),
+            R"({"name": "X"})");
   const std::string outside = "../" + dir.path().filename().string() + "-outside.json";
   for (const std::string& text : {outside, std::string("/etc/hostname"), std::string("levels/./one.json")}) {
     SCOPED_TRACE(text);
@@ -240,13 +241,15 @@ TEST_F(AssetLoadingTest, DataAssetsLoadTheirFieldsAndTheirAssets) {
   errors.clear();
   EXPECT_EQ(assets.Load<LevelList>(AssetRef::FromPath("lists/wrong.json"), errors), nullptr);
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.front().find("lists/wrong.json: holds a Holder where a LevelList is expected"), std::string::npos)
+  EXPECT_NE(errors.front().find("lists/wrong.json: holds a Holder where a LevelList is expected"),
+            std::string::npos)
       << errors.front();
 
   errors.clear();
   EXPECT_EQ(assets.Load<LevelList>(AssetRef::FromPath("lists/typo.json"), errors), nullptr);
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.front().find("lists/typo.json: field 'levls': unknown field"), std::string::npos) << errors.front();
+  EXPECT_NE(errors.front().find("lists/typo.json: field 'levls': unknown field"), std::string::npos)
+      << errors.front();
 }
 
 TEST_F(AssetLoadingTest, TemplatesReferringToThemselvesAreLoadErrors) {
