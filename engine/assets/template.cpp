@@ -217,7 +217,6 @@ class TemplateReader : public ReferenceScope {
   void Collect(const json& j, int parent, int depth) {
     int index = static_cast<int>(objects().size());
     objects().emplace_back();
-    jsonOf_.push_back(&j);
     componentJson_.emplace_back();
     Template::ObjectSpec& spec = objects().back();
     spec.parent = parent;
@@ -370,7 +369,6 @@ class TemplateReader : public ReferenceScope {
   const JsonFile& doc_;
   LoadContext context_;
   std::string rootName_;
-  std::vector<const json*> jsonOf_;
   std::vector<std::vector<const json*>> componentJson_;
 };
 

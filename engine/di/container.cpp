@@ -39,11 +39,10 @@ std::string Container::Doing() const {
 
 void Container::Fail(const std::string& message) const { throw ContainerError(Doing() + message); }
 
-const detail::Exposure* Container::FindExposure(std::type_index type, const Container** owner) const {
+const detail::Exposure* Container::FindExposure(std::type_index type) const {
   for (const Container* c = this; c; c = c->parent_) {
     auto it = c->exposed_.find(type);
     if (it == c->exposed_.end() || it->second.empty()) continue;
-    if (owner) *owner = c;
     return &it->second.front();
   }
   return nullptr;

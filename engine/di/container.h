@@ -64,7 +64,7 @@ std::string NameOf(std::type_index type);
 template <class T>
 class Binder {
  public:
-  Binder(Container& container, detail::Binding& binding) : container_(container), binding_(binding) {}
+  explicit Binder(detail::Binding& binding) : binding_(binding) {}
 
   // A plain class made by `factory`, which resolves what its constructor takes from the container.
   Binder& FromFactory(std::function<std::unique_ptr<T>(Container&)> factory);
@@ -81,7 +81,6 @@ class Binder {
  private:
   static void SetExisting(Container& c, detail::Binding& b, T* instance);
 
-  Container& container_;
   detail::Binding& binding_;
 };
 
@@ -159,7 +158,7 @@ class Container {
   Binder<T> Add();
 
   void* ResolveRaw(std::type_index type, bool required);
-  const detail::Exposure* FindExposure(std::type_index type, const Container** owner = nullptr) const;
+  const detail::Exposure* FindExposure(std::type_index type) const;
   void* Instantiate(size_t index);
   std::string Doing() const;
 
@@ -214,7 +213,7 @@ Binder<T> Container::Add() {
        {index, [](void* p) -> void* { return static_cast<Interfaces*>(static_cast<T*>(p)); }}),
    ...);
   bindings_.push_back(std::move(binding));
-  return Binder<T>(*this, b);
+  return Binder<T>(b);
 }
 
 template <class T>
