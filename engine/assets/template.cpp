@@ -45,7 +45,7 @@ bool ParseIndex(const std::string& text, int& out) {
 
 }  // namespace
 
-// Reads a template's JSON into its object specs: first the whole tree (so references may point
+// Reads a template's JSON into its object descs: first the whole tree (so references may point
 // anywhere in it), then every component's fields.
 class TemplateReader : public ReferenceScope {
  public:
@@ -95,10 +95,10 @@ class TemplateReader : public ReferenceScope {
         return false;
       }
     }
-    const auto& specs = objects()[object].components;
+    const auto& descs = objects()[object].components;
     std::vector<int> candidates;
-    for (size_t i = 0; i < specs.size(); ++i) {
-      const Component* probe = specs[i].type->Probe();
+    for (size_t i = 0; i < descs.size(); ++i) {
+      const Component* probe = descs[i].type->Probe();
       bool match = named ? named->IsInstance(probe) : matcher.accepts(probe);
       if (match) candidates.push_back(static_cast<int>(i));
     }
@@ -111,8 +111,8 @@ class TemplateReader : public ReferenceScope {
       return false;
     }
     int index = candidates[n];
-    if (named && !matcher.accepts(specs[index].type->Probe())) {
-      error = "'" + text + "' is a " + specs[index].type->name() + ", which is not a " +
+    if (named && !matcher.accepts(descs[index].type->Probe())) {
+      error = "'" + text + "' is a " + descs[index].type->name() + ", which is not a " +
               ComponentRegistry::NameOf(matcher.declared);
       return false;
     }
@@ -121,7 +121,7 @@ class TemplateReader : public ReferenceScope {
   }
 
  private:
-  std::vector<Template::ObjectSpec>& objects() const { return tmpl_.objects_; }
+  std::vector<Template::ObjectDesc>& objects() const { return tmpl_.objects_; }
 
   // "@Box/Lid:Type#2" -> "Box/Lid", "Type", "2"
   static bool Split(const std::string& text, std::string& path, std::string& type, std::string& index,
@@ -218,8 +218,8 @@ class TemplateReader : public ReferenceScope {
     int index = static_cast<int>(objects().size());
     objects().emplace_back();
     componentJson_.emplace_back();
-    Template::ObjectSpec& spec = objects().back();
-    spec.parent = parent;
+    Template::ObjectDesc& desc = objects().back();
+    desc.parent = parent;
     std::string parentPath = parent < 0 ? "" : objects()[parent].path + "/";
 
     std::string name = parent < 0 ? rootName_ : "GameObject";
@@ -232,9 +232,9 @@ class TemplateReader : public ReferenceScope {
         context_.FieldError("name", "a name is a non-empty string without '/', ':', '#' or '@'");
       }
     }
-    spec.name = name;
-    spec.path = parentPath + name;
-    context_.SetObject(spec.path);
+    desc.name = name;
+    desc.path = parentPath + name;
+    context_.SetObject(desc.path);
     if (parent >= 0) {
       for (int sibling : objects()[parent].children) {
         if (objects()[sibling].name == name) {
@@ -330,36 +330,36 @@ class TemplateReader : public ReferenceScope {
                      "' cannot be created (abstract, or no default constructor)");
       return;
     }
-    Template::ComponentSpec spec;
-    spec.type = info;
+    Template::ComponentDesc desc;
+    desc.type = info;
     auto enabled = j.find("enabled");
     if (enabled != j.end()) {
       bool value = true;
-      if (FieldReader(context_, &*enabled, "enabled").Read(value)) spec.enabled = value;
+      if (FieldReader(context_, &*enabled, "enabled").Read(value)) desc.enabled = value;
     }
-    objects()[object].components.push_back(std::move(spec));
+    objects()[object].components.push_back(std::move(desc));
     componentJson_[object].push_back(&j);
   }
 
   void CompileFields() {
     for (size_t o = 0; o < objects().size(); ++o) {
       for (size_t k = 0; k < objects()[o].components.size(); ++k) {
-        Template::ComponentSpec& spec = objects()[o].components[k];
+        Template::ComponentDesc& desc = objects()[o].components[k];
         const json& j = *componentJson_[o][k];
         context_.SetObject(objects()[o].path);
-        context_.SetComponent(spec.type->name());
+        context_.SetComponent(desc.type->name());
         for (auto it = j.begin(); it != j.end(); ++it) {
           if (it.key() == "type" || it.key() == "enabled") continue;
-          const FieldInfo* field = spec.type->FindField(it.key());
+          const FieldInfo* field = desc.type->FindField(it.key());
           if (!field) {
             std::string known;
-            for (const FieldInfo& f : spec.type->fields()) known += (known.empty() ? "" : ", ") + f.name;
-            context_.FieldError(it.key(), "unknown field (" + spec.type->name() +
+            for (const FieldInfo& f : desc.type->fields()) known += (known.empty() ? "" : ", ") + f.name;
+            context_.FieldError(it.key(), "unknown field (" + desc.type->name() +
                                               (known.empty() ? " has no fields)" : " has " + known + ")"));
             continue;
           }
           FieldReader reader(context_, &it.value(), it.key());
-          if (Assignment a = field->compile(reader)) spec.assignments.push_back(std::move(a));
+          if (Assignment a = field->compile(reader)) desc.assignments.push_back(std::move(a));
         }
       }
     }
@@ -426,18 +426,18 @@ GameObject* Template::Instantiate(GameObject* parent,
   table.objects.resize(objects_.size());
   table.components.resize(objects_.size());
   for (size_t i = 0; i < objects_.size(); ++i) {
-    const ObjectSpec& spec = objects_[i];
-    GameObject* under = spec.parent < 0 ? parent : table.objects[spec.parent];
-    GameObject* go = scene->CreateGameObject(spec.name, under);
+    const ObjectDesc& desc = objects_[i];
+    GameObject* under = desc.parent < 0 ? parent : table.objects[desc.parent];
+    GameObject* go = scene->CreateGameObject(desc.name, under);
     // Inactive before any component arrives, so nothing in it is queued to wake.
-    if (!spec.active) go->SetActive(false);
-    go->SetTag(spec.tag);
-    go->SetLayer(spec.layer);
-    go->transform().SetLocalPosition(spec.position);
-    go->transform().SetLocalRotation(spec.rotation);
-    go->transform().SetLocalScale(spec.scale);
+    if (!desc.active) go->SetActive(false);
+    go->SetTag(desc.tag);
+    go->SetLayer(desc.layer);
+    go->transform().SetLocalPosition(desc.position);
+    go->transform().SetLocalRotation(desc.rotation);
+    go->transform().SetLocalScale(desc.scale);
     table.objects[i] = go;
-    for (const ComponentSpec& c : spec.components) {
+    for (const ComponentDesc& c : desc.components) {
       TypeInfo::Made made = c.type->Create();
       if (!c.enabled) made.component->SetEnabled(false);
       fields[i].push_back(made.fields);

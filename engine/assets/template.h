@@ -48,12 +48,12 @@ class Template {
  private:
   friend class TemplateReader;
 
-  struct ComponentSpec {
+  struct ComponentDesc {
     const TypeInfo* type = nullptr;
     bool enabled = true;
     std::vector<Assignment> assignments;
   };
-  struct ObjectSpec {
+  struct ObjectDesc {
     std::string name;
     std::string path;  // names from the root, root included, for messages
     std::string tag = "Untagged";
@@ -64,11 +64,11 @@ class Template {
     Vec3 scale{1, 1, 1};
     int parent = -1;
     std::vector<int> children;
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentDesc> components;
   };
 
   std::string source_;
-  std::vector<ObjectSpec> objects_;  // depth first, root first
+  std::vector<ObjectDesc> objects_;  // depth first, root first
 };
 
 }  // namespace engine
