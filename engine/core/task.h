@@ -126,7 +126,12 @@ class Task {
     if (!state_) throw TaskError("awaited an empty task");
     state_->observed = true;
     if (state_->error) std::rethrow_exception(state_->error);
-    if constexpr (!std::is_void_v<T>) return std::move(*state_->value);
+    // Several callers may await one task, so each gets its own copy where the type allows it.
+    if constexpr (std::is_copy_constructible_v<T>) {
+      return T(*state_->value);
+    } else if constexpr (!std::is_void_v<T>) {
+      return std::move(*state_->value);
+    }
   }
 
  private:

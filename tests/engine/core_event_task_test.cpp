@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,22 @@ TEST(Task, CompletedTaskContinuesInlineAndPendingOneAtTheNextFrame) {
   rt.RunFrame();
   EXPECT_TRUE(t.IsDone());
   EXPECT_EQ(t.Result(), 8);
+}
+
+engine::Task<std::shared_ptr<int>> Forward(engine::Task<std::shared_ptr<int>> input) {
+  std::shared_ptr<int> v = co_await input;
+  co_return v;
+}
+
+TEST(Task, EveryAwaiterOfOneTaskGetsTheValue) {
+  engine::Runtime rt;
+  engine::TaskSource<std::shared_ptr<int>> src;
+  engine::Task<std::shared_ptr<int>> a = Forward(src.GetTask());
+  engine::Task<std::shared_ptr<int>> b = Forward(src.GetTask());
+  src.SetResult(std::make_shared<int>(3));
+  ASSERT_TRUE(a.Result());
+  ASSERT_TRUE(b.Result());
+  EXPECT_EQ(*b.Result(), 3);
 }
 
 TEST(Task, FailureReachesTheAwaiterAndAnUnawaitedOneIsLogged) {
