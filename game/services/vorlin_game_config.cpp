@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/sdk/publisher_sdk.h"
+#include "game/services/vorlin_app.h"
+
 namespace {
 VorlinGameConfig& Held() {
   static VorlinGameConfig config;
@@ -9,6 +12,11 @@ VorlinGameConfig& Held() {
 }
 }  // namespace
 
-VorlinGameConfig VorlinGameConfig::Current() { return Held(); }
+VorlinGameConfig VorlinGameConfig::Current() {
+  if (engine::PublisherSdk* sdk = VorlinApp::Sdk()) {
+    return VorlinGameConfig{sdk->GameConfig().gameplay_sequence.value_or("")};
+  }
+  return Held();
+}
 
 void VorlinGameConfig::SetCurrent(VorlinGameConfig config) { Held() = std::move(config); }

@@ -7,8 +7,8 @@ struct VorlinGameConfig {
   // The remote level order: level indices separated by spaces; empty when none is configured.
   std::string gameplay_sequence;
 
-  // The record as the SDK holds it at this moment. Until the SDK layer exists this is whatever
-  // was last handed to SetCurrent (an empty record at start).
+  // The record as the game's SDK holds it now. Without an SDK (runs and tests that start none),
+  // the record last handed to SetCurrent, empty at start.
   static VorlinGameConfig Current();
   static void SetCurrent(VorlinGameConfig config);
 };

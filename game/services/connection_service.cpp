@@ -1,0 +1,47 @@
+#include "game/services/connection_service.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/time.h"
+
+void ConnectionService::Construct(std::string pingAddress) { pingAddress_ = std::move(pingAddress); }
+
+engine::Routine ConnectionService::CheckConnectionState(std::function<void(bool)> callback,
+                                                        float pingTimeout) {
+  const float limit = pingTimeout > 0 && std::isfinite(pingTimeout) ? pingTimeout : Ping_Timeout;
+  return PingRoutine(pingAddress_, limit, std::move(callback));
+}
+
+engine::Routine ConnectionService::PingRoutine(std::string address, float timeLimit,
+                                               std::function<void(bool)> callback) {
+  // The handle owns the socket: it closes when the request ends, and also when this routine is
+  // stopped and its frame destroyed.
+  engine::PingHandle ping = echo_ ? echo_(address, timeLimit) : engine::Ping(address, timeLimit);
+  const double deadline = timeLimit + engine::Time::timeSinceLevelLoad();
+  for (;;) {
+    if (!(engine::Time::timeSinceLevelLoad() < deadline)) {
+      ping = engine::PingHandle();
+      if (callback) callback(false);
+      co_return;
+    }
+    ping.Poll();
+    if (ping.IsDone()) break;
+    co_await engine::NextFrame();
+  }
+
+  bool answer;
+  if (ping.HasReply()) {
+    // A reply is connectivity however fast it came: a local answer can take 0 ms.
+    answer = true;
+  } else if (ping.Error().empty()) {
+    // The request ran out its own time without a reply: silence, as at the deadline.
+    answer = false;
+  } else {
+    // The echo could not be sent at all: fall back on the platform's view of the network.
+    const engine::NetworkReachability reach = reachability_ ? reachability_() : engine::CurrentReachability();
+    answer = reach != engine::NetworkReachability::NotReachable;
+  }
+  ping = engine::PingHandle();
+  if (callback) callback(answer);
+}
