@@ -5,8 +5,6 @@
 
 #include "engine/core/time.h"
 
-void ConnectionService::Construct(std::string pingAddress) { pingAddress_ = std::move(pingAddress); }
-
 engine::Routine ConnectionService::CheckConnectionState(std::function<void(bool)> callback,
                                                         float pingTimeout) {
   const float limit = pingTimeout > 0 && std::isfinite(pingTimeout) ? pingTimeout : Ping_Timeout;
@@ -15,6 +13,9 @@ engine::Routine ConnectionService::CheckConnectionState(std::function<void(bool)
 
 engine::Routine ConnectionService::PingRoutine(std::string address, float timeLimit,
                                                std::function<void(bool)> callback) {
+  // The routine usually runs on the caller's component and may outlive this one: take what it
+  // needs now, in the first step, and touch no member afterwards.
+  const ReachabilityQuery reachability = reachability_;
   // The handle owns the socket: it closes when the request ends, and also when this routine is
   // stopped and its frame destroyed.
   engine::PingHandle ping = echo_ ? echo_(address, timeLimit) : engine::Ping(address, timeLimit);
@@ -39,7 +40,7 @@ engine::Routine ConnectionService::PingRoutine(std::string address, float timeLi
     answer = false;
   } else {
     // The echo could not be sent at all: fall back on the platform's view of the network.
-    const engine::NetworkReachability reach = reachability_ ? reachability_() : engine::CurrentReachability();
+    const engine::NetworkReachability reach = reachability ? reachability() : engine::CurrentReachability();
     answer = reach != engine::NetworkReachability::NotReachable;
   }
   ping = engine::PingHandle();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -27,8 +28,8 @@ class ConnectionService : public engine::Component {
   engine::Callback<> OnBadConnectionCalled;
   engine::Callback<> OnNoConnectionCalled;
 
-  // `pingAddress` is the setting's value: a numeric IPv4 address.
-  void Construct(std::string pingAddress);
+  // The "pingAddress" setting: a numeric IPv4 address (names are refused, never looked up).
+  void SetPingAddress(std::string pingAddress) { pingAddress_ = std::move(pingAddress); }
   const std::string& Ping_Address() const { return pingAddress_; }
 
   // A routine, not yet started, that calls `callback` once with the answer unless it is stopped

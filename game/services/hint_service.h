@@ -19,6 +19,8 @@ class VorlinService;
 class HintService {
  public:
   HintService(Infrastructure::LevelService& levelService, Ombrel::VorlinService* vorlinService);
+  HintService(const HintService&) = delete;
+  HintService& operator=(const HintService&) = delete;
 
   void Initialize();
 

@@ -108,7 +108,7 @@ TEST(ConnectionServiceTest, EchoGoesToTheSettingsAddress) {
   EXPECT_EQ(w.echo->lastAddress, loopback.s_addr);
 
   CheckWorld other;
-  other.service->Construct("127.0.0.2");
+  other.service->SetPingAddress("127.0.0.2");
   other.Check(-1);
   inet_pton(AF_INET, "127.0.0.2", &loopback);
   EXPECT_EQ(other.echo->lastAddress, loopback.s_addr);
@@ -117,7 +117,7 @@ TEST(ConnectionServiceTest, EchoGoesToTheSettingsAddress) {
 TEST(ConnectionServiceTest, BadAddressSettingFallsBackOnReachabilityWithoutSending) {
   engine::LogCapture log;
   CheckWorld w;
-  w.service->Construct("localhost");
+  w.service->SetPingAddress("localhost");
   w.reachability = NetworkReachability::NotReachable;
   w.Check(-1);
   EXPECT_EQ(w.echo->sent, 0);
@@ -135,6 +135,26 @@ TEST(ConnectionServiceTest, StoppedCheckNeverAnswersAndClosesItsRequest) {
   EXPECT_EQ(w.echo->open, 0);
   w.rt.RunFrames(200);
   EXPECT_EQ(w.calls, 0);
+}
+
+struct Host : engine::Component {};
+
+// The wrapper runs the check on its own component; the service's object may go first.
+TEST(ConnectionServiceTest, CheckRunByAnotherComponentOutlivesTheService) {
+  CheckWorld w;
+  w.echo->replyAt = 0.5;
+  auto* host = w.rt.scene().CreateGameObject("Wrapper")->AddComponent<Host>();
+  host->StartCoroutine(w.service->CheckConnectionState(
+      [&](bool r) {
+        w.answer = r;
+        ++w.calls;
+      },
+      -1));
+  w.rt.DestroyImmediate(w.service->gameObject());
+  w.RunUntilAnswered(200);
+  EXPECT_EQ(w.calls, 1);
+  EXPECT_EQ(w.answer, true);
+  EXPECT_EQ(w.echo->open, 0);
 }
 
 // The real ICMP path, to loopback only. Hosts that allow no ICMP socket answer from reachability,
