@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/di/container.h"
+
 namespace Infrastructure {
 class LevelService;
 class ProgressService;
@@ -7,12 +9,12 @@ class ProgressService;
 
 // Reports each level start (restarts included) and each win to the publisher SDK, with the shown
 // level number taken when the level started.
-class AnalyticsService {
+class AnalyticsService : public engine::di::IInitializable {
  public:
   AnalyticsService(Infrastructure::LevelService& levelService, Infrastructure::ProgressService& progress)
       : _progress(progress), _levelService(levelService) {}
 
-  void Initialize();
+  void Initialize() override;
   void ClassicLevelStarted();
   void ClassicLevelFinished();
 

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/di/container.h"
 #include "game/services/audio_config.h"
 
 namespace Infrastructure {
@@ -12,13 +13,13 @@ class SettingsService;
 
 // Game sounds, button clicks and the looping music, on three sources of their own that live for
 // the whole run. Sounds follow the level events and the sound switch; music follows the switch.
-class AudioService {
+class AudioService : public engine::di::IInitializable {
  public:
   AudioService(Infrastructure::LevelService& levelService, SettingsService& settingsService,
                AudioConfig currentAudioConfig);
 
   // Builds the sources and subscribes to the level hub and the music switch.
-  void Initialize();
+  void Initialize() override;
 
   // The click of a user-interface button; its own source never cuts the game sounds.
   void ButtonUISound();

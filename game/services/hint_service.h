@@ -5,6 +5,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/di/container.h"
 
 namespace Infrastructure {
 class LevelService;
@@ -16,13 +17,13 @@ class VorlinService;
 // Turns a watched rewarded advertisement into a hint: the level restarts without an interstitial
 // and the hint is announced when it starts again. The hint holds until the level is won or the game
 // moves on; it is never stored.
-class HintService {
+class HintService : public engine::di::IInitializable {
  public:
   HintService(Infrastructure::LevelService& levelService, Ombrel::VorlinService* vorlinService);
   HintService(const HintService&) = delete;
   HintService& operator=(const HintService&) = delete;
 
-  void Initialize();
+  void Initialize() override;
 
   bool IsHintActive() const { return isHintActive_; }
   engine::Event<> OnPreHintActivated;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/event.h"
+#include "engine/di/container.h"
 
 namespace engine {
 class PreferenceStore;
@@ -8,7 +9,7 @@ class PreferenceStore;
 
 // The player's sound, music and vibration switches. The preference store is the only copy: every
 // read goes back to it, so the switches survive runs and never disagree with what is stored.
-class SettingsService {
+class SettingsService : public engine::di::IInitializable {
  public:
   static constexpr const char* SoundKey = "Sound";
   static constexpr const char* MusicKey = "Music";
@@ -31,7 +32,7 @@ class SettingsService {
   void SetIsMusicOn(bool value);
   void SetIsVibroOn(bool value);
 
-  void Initialize() {}
+  void Initialize() override {}
 
  private:
   bool Read(const char* key) const;

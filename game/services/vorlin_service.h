@@ -7,6 +7,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/di/container.h"
 
 class ConnectionService;
 namespace Infrastructure {
@@ -19,7 +20,7 @@ namespace Ombrel {
 // The game's side of the advertising SDK: interstitials before the next level and on restarts,
 // the rewarded request behind a hint (connectivity check, then a bounded wait for an
 // advertisement), its cancellation between levels, and the rating prompt.
-class VorlinService : public engine::Component {
+class VorlinService : public engine::Component, public engine::di::IInitializable {
  public:
   // Real seconds a rewarded request waits for an advertisement to become available.
   static constexpr float timeForWaitingAds = 10;
@@ -30,7 +31,7 @@ class VorlinService : public engine::Component {
 
   void Construct(ConnectionService* connectionService, Infrastructure::LevelService& levelService,
                  Infrastructure::ProgressService& progressService);
-  void Initialize();
+  void Initialize() override;
 
   engine::Event<> OnCustomRateUsPopUpCalled;
 
