@@ -11,6 +11,7 @@
 
 #include "app/sdk_setup.h"
 #include "app/settings.h"
+#include "game/services/vorlin_app.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -133,7 +134,9 @@ int RunApplication(const CommandLine& options) {
     }
   }
 
-  if (!options.screenshotFile.empty() && !display->Screenshot(options.screenshotFile)) {
+  bool shotFailed = !options.screenshotFile.empty() && !display->Screenshot(options.screenshotFile);
+  VorlinApp::Shutdown();
+  if (shotFailed) {
     engine::Log::Error("screenshot could not be written to " + options.screenshotFile);
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "game/services/vorlin_app.h"
 
 namespace app {
 
@@ -17,7 +18,8 @@ std::unique_ptr<engine::PublisherSdk> MakePublisherSdk(const CommandLine& option
   if (!loaded.error.empty()) engine::Log::Error("SDK config: " + loaded.error + "; using the defaults");
   auto sdk = std::make_unique<engine::PublisherSdk>(std::move(loaded.config));
   if (!options.sdkLogFile.empty()) sdk->SetLogFile(options.sdkLogFile);
-  sdk->Start(engine::BuiltSdkAppKey());
+  // The start-up hook that runs before the first scene: the SDK starts with the build's key.
+  VorlinApp::init(*sdk);
   return sdk;
 }
 
