@@ -28,6 +28,8 @@ Runtime::~Runtime() {
     if (entry.handle) entry.handle.destroy();
   }
   routines_.clear();
+  // Layers go last and newest first: a later one may lean on an earlier one.
+  while (!extensions_.empty()) extensions_.pop_back();
   if (g_current == this) g_current = previous_;
 }
 

@@ -113,7 +113,21 @@ class Runtime {
   };
   bool awakeSuspended() const { return awakeSuspension_ > 0; }
 
+  // ---- per-runtime state of engine layers ----
+  // The T of this runtime (the physics world), made on first use as T(runtime). Destroyed with the
+  // runtime after every object is gone, so components can still reach it while they are torn down.
+  template <class T>
+  T& Extension();
+  // The T of this runtime if it was made, else null.
+  template <class T>
+  T* ExistingExtension() const;
+
  private:
+  template <class T>
+  static const void* ExtensionKey() {
+    static const char key = 0;
+    return &key;
+  }
   friend class GameObject;
   friend class Component;
 
@@ -189,7 +203,25 @@ class Runtime {
   std::vector<Ref<Component>> pendingWake_;
 
   Runtime* previous_ = nullptr;
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> extensions_;
 };
+
+template <class T>
+T& Runtime::Extension() {
+  if (T* existing = ExistingExtension<T>()) return *existing;
+  auto made = std::make_shared<T>(*this);
+  T* raw = made.get();
+  extensions_.emplace_back(ExtensionKey<T>(), std::move(made));
+  return *raw;
+}
+
+template <class T>
+T* Runtime::ExistingExtension() const {
+  for (const auto& [key, value] : extensions_) {
+    if (key == ExtensionKey<T>()) return static_cast<T*>(value.get());
+  }
+  return nullptr;
+}
 
 // Shorthands on the current runtime.
 GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
