@@ -412,6 +412,7 @@ void Collider2D::CreateFixtures() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixtures_.push_back(frameBody_->CreateFixture(&def));
   }
+  if (!fixtures_.empty()) world_->proxiesChanged_ = true;
   fixtureTrigger_ = isTrigger_;
   if (!fixtures_.empty() && frameBody_->GetType() != b2_staticBody) frameBody_->SetAwake(true);
 }
@@ -423,7 +424,8 @@ void Collider2D::DestroyFixtures() {
     if (OwnerOf(e->contact->GetFixtureA()) == this || OwnerOf(e->contact->GetFixtureB()) == this)
       e->other->SetAwake(true);
   }
-  for (b2Fixture* f : fixtures_) frameBody_->DestroyFixture(f);
+  // Newest first: Box2D keeps a body's fixtures newest first and searches that list.
+  for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) frameBody_->DestroyFixture(*it);
   fixtures_.clear();
   if (attached_) attached_->massApplied_ = false;
 }

@@ -246,6 +246,12 @@ void PhysicsWorld::SyncTransforms() {
     if (!bodies_[i]->massApplied_) bodies_[i]->ApplyMass();
   }
   for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->SyncToWorld();
+  if (proxiesChanged_) {
+    // Box2D queues new fixtures for pairing and searches that queue linearly when one is
+    // destroyed; pair them now so rebuilds between steps stay cheap. Step does the same first.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+    proxiesChanged_ = false;
+  }
 }
 
 // ---------------------------------------------------------------- contacts and events

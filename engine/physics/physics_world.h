@@ -166,6 +166,7 @@ class PhysicsWorld {
   std::map<PairKey, PairState> pairs_;
   std::vector<PendingEvent> events_;
   int rebuilding_ = 0;
+  bool proxiesChanged_ = false;
   bool stepping_ = false;
   bool delivering_ = false;
   std::int64_t steps_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/physics/polygon_collider2d.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -9,6 +11,20 @@ namespace {
 PolygonCollider2D::OutlineProvider& Provider() {
   static PolygonCollider2D::OutlineProvider provider;
   return provider;
+}
+
+// All points within Box2D's weld distance of one line: nothing a polygon can be made of.
+bool IsFlat(const std::vector<Vec2>& path) {
+  constexpr float kWeld = 0.0025f;
+  Vec2 origin = path.front(), far = origin;
+  for (Vec2 p : path)
+    if ((p - origin).SqrLength() > (far - origin).SqrLength()) far = p;
+  Vec2 axis = far - origin;
+  float length = axis.Length();
+  if (length <= kWeld) return true;
+  for (Vec2 p : path)
+    if (std::fabs(Vec2::Cross(axis, p - origin)) / length > kWeld) return false;
+  return true;
 }
 
 const std::vector<Vec2>& NoPath() {
@@ -87,7 +103,7 @@ int PolygonCollider2D::GetTotalPointCount() const {
 void PolygonCollider2D::GetLocalOutline(PolygonPaths& out) const {
   Vec2 o = offset();
   for (const auto& path : paths_) {
-    if (path.size() < 3) continue;
+    if (path.size() < 3 || IsFlat(path)) continue;
     std::vector<Vec2> moved;
     moved.reserve(path.size());
     for (Vec2 p : path) moved.push_back(p + o);
@@ -98,9 +114,12 @@ void PolygonCollider2D::GetLocalOutline(PolygonPaths& out) const {
 void PolygonCollider2D::BuildLocalGeometry(ColliderGeometry& out) const {
   for (size_t i = 0; i < paths_.size(); ++i) {
     size_t n = paths_[i].size();
-    if (n > 0 && n < 3)
+    if (n > 0 && n < 3) {
       Log::Error(Describe() + ": path " + std::to_string(i) + " has " + std::to_string(n) +
                  " points, fewer than a polygon needs; left out");
+    } else if (n >= 3 && IsFlat(paths_[i])) {
+      Log::Error(Describe() + ": path " + std::to_string(i) + " is degenerate (it encloses no area); left out");
+    }
   }
   PolygonPaths outline;
   GetLocalOutline(outline);
