@@ -21,8 +21,10 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
+#include "engine/physics/polygon_collider2d.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace app {
 namespace {
@@ -44,6 +46,13 @@ int RunApplication(const CommandLine& options) {
   const Settings& settings = loaded.settings;
 
   for (const auto& [name, layer] : settings.layers) engine::Layers::SetName(layer, name);
+  // A polygon collider added to an object with a picture starts from the picture's outline.
+  engine::PolygonCollider2D::SetOutlineProvider([](const engine::GameObject& go, engine::PolygonPaths& out) {
+    auto* renderer = go.GetComponent<engine::SpriteRenderer>();
+    if (!renderer || !renderer->sprite()) return false;
+    out = renderer->sprite()->Outline();
+    return !out.empty();
+  });
 
   std::uint64_t seed = options.seed ? *options.seed
                        : settings.seed

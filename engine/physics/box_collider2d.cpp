@@ -19,7 +19,8 @@ void BoxCollider2D::SetSize(Vec2 value) {
 
 void BoxCollider2D::GetLocalOutline(PolygonPaths& out) const {
   Vec2 h = size_ * 0.5f, o = offset();
-  out.push_back({{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}});
+  out.push_back(
+      {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}});
 }
 
 }  // namespace engine

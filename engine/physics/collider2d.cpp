@@ -82,13 +82,15 @@ void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) 
 
 float Collider2D::friction() const {
   if (material_) return material_->friction;
-  if (Rigidbody2D* body = ResolveBody(); body && body->sharedMaterial()) return body->sharedMaterial()->friction;
+  if (Rigidbody2D* body = ResolveBody(); body && body->sharedMaterial())
+    return body->sharedMaterial()->friction;
   return PhysicsMaterial2D{}.friction;
 }
 
 float Collider2D::bounciness() const {
   if (material_) return material_->bounciness;
-  if (Rigidbody2D* body = ResolveBody(); body && body->sharedMaterial()) return body->sharedMaterial()->bounciness;
+  if (Rigidbody2D* body = ResolveBody(); body && body->sharedMaterial())
+    return body->sharedMaterial()->bounciness;
   return PhysicsMaterial2D{}.bounciness;
 }
 
@@ -137,7 +139,9 @@ const GameObject& Collider2D::FrameObject() const {
   return body ? *body->gameObject() : *gameObject();
 }
 
-bool Collider2D::WantsFixtures() const { return registered_ && !dying_ && !(usedByComposite_ && composite()); }
+bool Collider2D::WantsFixtures() const {
+  return registered_ && !dying_ && !(usedByComposite_ && composite());
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -259,6 +263,8 @@ const FrameShapes& Collider2D::Shapes() const {
   return *shapes_;
 }
 
+bool Collider2D::inSimulation() const { return !fixtures_.empty() && frameBody_ && frameBody_->IsEnabled(); }
+
 int Collider2D::shapeCount() const { return static_cast<int>(Shapes().count()); }
 
 float Collider2D::area() const {
@@ -308,7 +314,9 @@ int Collider2D::OverlapCollider(const ContactFilter2D& filter, ColliderList& res
   return PhysicsWorld::Of(*gameObject()->scene()->runtime()).OverlapCollider(*this, filter, results);
 }
 
-int Collider2D::GetContacts(ColliderList& results) const { return GetContacts(ContactFilter2D::NoFilter(), results); }
+int Collider2D::GetContacts(ColliderList& results) const {
+  return GetContacts(ContactFilter2D::NoFilter(), results);
+}
 
 int Collider2D::GetContacts(const ContactFilter2D& filter, ColliderList& results) const {
   results.clear();

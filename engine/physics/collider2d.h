@@ -78,8 +78,8 @@ class Collider2D : public Component {
   int shapeCount() const;
   // Area of the shape in square world units.
   float area() const;
-  // True while the collider has fixtures in the simulation.
-  bool inSimulation() const { return !fixtures_.empty(); }
+  // True while the collider takes part in the simulation (has shapes there, its body simulated).
+  bool inSimulation() const;
   std::uint64_t id() const { return id_; }
 
  protected:

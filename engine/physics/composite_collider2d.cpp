@@ -26,10 +26,11 @@ void GLAPIENTRY OnBoundaryBegin(GLenum, void* data) { static_cast<BoundaryState*
 
 void GLAPIENTRY OnBoundaryVertex(void* vertex, void* data) {
   auto* v = static_cast<GLdouble*>(vertex);
-  static_cast<BoundaryState*>(data)->out.back().push_back({static_cast<float>(v[0]), static_cast<float>(v[1])});
+  static_cast<BoundaryState*>(data)->out.back().push_back(
+      {static_cast<float>(v[0]), static_cast<float>(v[1])});
 }
 
-void GLAPIENTRY OnBoundaryCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+void GLAPIENTRY OnBoundaryCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
   auto* state = static_cast<BoundaryState*>(data);
   state->extra.push_back({coords[0], coords[1], 0});
   *out = state->extra.back().data();
@@ -159,7 +160,8 @@ void CompositeCollider2D::GetLocalOutline(PolygonPaths& out) const {
 
 void CompositeCollider2D::BuildLocalGeometry(ColliderGeometry& out) const { DecomposeInto(Outline(), out); }
 
-std::optional<ColliderMesh> CompositeCollider2D::CreateMesh(bool useBodyPosition, bool useBodyRotation) const {
+std::optional<ColliderMesh> CompositeCollider2D::CreateMesh(bool useBodyPosition,
+                                                            bool useBodyRotation) const {
   const PolygonPaths& outline = Outline();
   if (outline.empty()) return std::nullopt;
   Triangulation t = Triangulate(outline);
@@ -172,8 +174,8 @@ std::optional<ColliderMesh> CompositeCollider2D::CreateMesh(bool useBodyPosition
   const GameObject& frame = FrameObject();
   Mat3 m = physics_detail::PlacementUnder(frame, *gameObject());
   Vec3 pos = frame.transform().position();
-  Mat3 pose = Mat3::TRS(useBodyPosition ? pos.xy() : Vec2{}, useBodyRotation ? frame.transform().rotation() : 0,
-                        {1, 1});
+  Mat3 pose = Mat3::TRS(useBodyPosition ? pos.xy() : Vec2{},
+                        useBodyRotation ? frame.transform().rotation() : 0, {1, 1});
   m = pose * m;
   ColliderMesh mesh;
   mesh.vertices.reserve(t.vertices.size());

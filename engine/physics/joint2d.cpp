@@ -19,7 +19,9 @@ std::string Joint2D::Describe() const {
   return TypeName() + " on '" + (gameObject() ? gameObject()->Path() : std::string("?")) + "'";
 }
 
-Rigidbody2D* Joint2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr; }
+Rigidbody2D* Joint2D::attachedRigidbody() const {
+  return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr;
+}
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
   connected_ = body;

@@ -57,7 +57,10 @@ class Joint2D : public Component {
 
   void SyncToWorld();
   void Release();
-  void OnBox2DJointGone() { joint_ = nullptr; dirty_ = true; }
+  void OnBox2DJointGone() {
+    joint_ = nullptr;
+    dirty_ = true;
+  }
 
   Ref<Rigidbody2D> connected_;
   bool hasConnected_ = false;

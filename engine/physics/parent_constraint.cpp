@@ -12,6 +12,10 @@ Transform* ConstraintSource::sourceTransform() const {
   return go ? &go->transform() : nullptr;
 }
 
+std::string ParentConstraint::Describe() const {
+  return "ParentConstraint on '" + (gameObject() ? gameObject()->Path() : std::string("?")) + "'";
+}
+
 ParentConstraint::Entry* ParentConstraint::At(int index) {
   if (index < 0 || index >= sourceCount()) return nullptr;
   return &sources_[static_cast<size_t>(index)];
@@ -36,7 +40,7 @@ void ParentConstraint::SetSource(int index, const ConstraintSource& source) {
   if (Entry* e = At(index)) {
     e->source = source;
   } else {
-    Log::Error("ParentConstraint on '" + gameObject()->Path() + "': no source " + std::to_string(index));
+    Log::Error(Describe() + ": no source " + std::to_string(index));
   }
 }
 
@@ -46,7 +50,7 @@ void ParentConstraint::RemoveSource(int index) {
 
 void ParentConstraint::SetWeight(float value) {
   if (!std::isfinite(value)) {
-    Log::Error("ParentConstraint on '" + gameObject()->Path() + "': weight must be finite");
+    Log::Error(Describe() + ": weight must be finite");
     return;
   }
   weight_ = Clamp01(value);
@@ -93,7 +97,8 @@ void ParentConstraint::Apply() {
     float w = e.source.weight;
     float r = src->rotation() * kDeg2Rad;
     Vec3 o = e.translationOffset;
-    Vec3 p = src->position() + Vec3{o.x * std::cos(r) - o.y * std::sin(r), o.x * std::sin(r) + o.y * std::cos(r), o.z};
+    Vec3 p = src->position() +
+             Vec3{o.x * std::cos(r) - o.y * std::sin(r), o.x * std::sin(r) + o.y * std::cos(r), o.z};
     float angle = (src->rotation() + e.rotationOffset) * kDeg2Rad;
     position += p * w;
     heading += Vec2{std::cos(angle), std::sin(angle)} * w;

@@ -57,6 +57,7 @@ class ParentConstraint : public Component {
     Vec3 translationOffset;
     float rotationOffset = 0;
   };
+  std::string Describe() const;
   Entry* At(int index);
   const Entry* At(int index) const;
 

@@ -65,7 +65,8 @@ bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
   return w ? w->GetIgnoreLayerCollision(layer1, layer2) : false;
 }
 
-int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter, ColliderList& results) {
+int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
+                               ColliderList& results) {
   return collider.OverlapCollider(filter, results);
 }
 Collider2D* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angleDegrees, std::uint32_t layerMask) {

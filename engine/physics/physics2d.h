@@ -31,8 +31,10 @@ class Physics2D {
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
 
-  static int OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter, ColliderList& results);
-  static Collider2D* OverlapBox(Vec2 center, Vec2 size, float angleDegrees, std::uint32_t layerMask = kAllLayers);
+  static int OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
+                             ColliderList& results);
+  static Collider2D* OverlapBox(Vec2 center, Vec2 size, float angleDegrees,
+                                std::uint32_t layerMask = kAllLayers);
   static Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers);
   static int GetContacts(const Collider2D& collider, const ContactFilter2D& filter, ColliderList& results);
   static void SyncTransforms();

@@ -30,7 +30,8 @@ Collider2D* OwnerOf(b2Fixture* fixture) {
 bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::kCount; }
 
 // Overlap of two shapes with the polygon skin taken off both, so touching means touching.
-bool ExactOverlap(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, int childB, const b2Transform& xfB) {
+bool ExactOverlap(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, int childB,
+                  const b2Transform& xfB) {
   b2PolygonShape pa, pb;
   const b2Shape* sa = &a;
   const b2Shape* sb = &b;
@@ -296,7 +297,8 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     b2Body* bodyA = (swapped ? fb : fa)->GetBody();
     b2Body* bodyB = (swapped ? fa : fb)->GetBody();
     b2Vec2 at = ev.pointCount > 0 ? wm.points[0] : bodyA->GetWorldCenter();
-    ev.relativeVelocity = FromB2(bodyB->GetLinearVelocityFromWorldPoint(at) - bodyA->GetLinearVelocityFromWorldPoint(at));
+    ev.relativeVelocity =
+        FromB2(bodyB->GetLinearVelocityFromWorldPoint(at) - bodyA->GetLinearVelocityFromWorldPoint(at));
   }
   events_.push_back(ev);
 }
@@ -452,7 +454,9 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   RefilterAll();
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const { return !LayersCollide(layer1, layer2); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+  return !LayersCollide(layer1, layer2);
+}
 
 bool PhysicsWorld::LayersCollide(int layer1, int layer2) const {
   if (!ValidLayer(layer1) || !ValidLayer(layer2)) return false;
@@ -491,7 +495,8 @@ void PhysicsWorld::QueryShapes(const Collider2D* self, const FrameShapes& shapes
   Fill(found, results);
 }
 
-int PhysicsWorld::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter, ColliderList& results) {
+int PhysicsWorld::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
+                                  ColliderList& results) {
   SyncTransforms();
   const FrameShapes& shapes = collider.Shapes();
   b2Transform xf = physics_detail::PoseOf(collider.FrameObject());

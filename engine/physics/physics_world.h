@@ -136,8 +136,8 @@ class PhysicsWorld {
   void BeginContact(b2Contact* contact);
   void EndContact(b2Contact* contact);
   void RefilterAll();
-  void QueryShapes(const Collider2D* self, const physics_detail::FrameShapes& shapes, const b2Transform& transform,
-                   const ContactFilter2D& filter, ColliderList& results);
+  void QueryShapes(const Collider2D* self, const physics_detail::FrameShapes& shapes,
+                   const b2Transform& transform, const ContactFilter2D& filter, ColliderList& results);
 
   void Register(Rigidbody2D* body);
   void Unregister(Rigidbody2D* body);

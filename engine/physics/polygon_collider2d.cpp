@@ -64,8 +64,8 @@ const std::vector<Vec2>& PolygonCollider2D::GetPath(int index) const {
 
 bool PolygonCollider2D::SetPath(int index, std::span<const Vec2> points) {
   if (index < 0 || index >= pathCount()) {
-    Log::Error(Describe() + ": path " + std::to_string(index) + " is out of range (" + std::to_string(pathCount()) +
-               " paths)");
+    Log::Error(Describe() + ": path " + std::to_string(index) + " is out of range (" +
+               std::to_string(pathCount()) + " paths)");
     return false;
   }
   for (size_t i = 0; i < points.size(); ++i) {
@@ -85,7 +85,8 @@ bool PolygonCollider2D::SetPoints(std::span<const Vec2> points) {
   if (pathCount() == 0) {
     for (size_t i = 0; i < points.size(); ++i) {
       if (!IsFinite(points[i])) {
-        Log::Error(Describe() + ": path 0 point " + std::to_string(i) + " is not finite; the path was refused");
+        Log::Error(Describe() + ": path 0 point " + std::to_string(i) +
+                   " is not finite; the path was refused");
         return false;
       }
     }
@@ -118,7 +119,8 @@ void PolygonCollider2D::BuildLocalGeometry(ColliderGeometry& out) const {
       Log::Error(Describe() + ": path " + std::to_string(i) + " has " + std::to_string(n) +
                  " points, fewer than a polygon needs; left out");
     } else if (n >= 3 && IsFlat(paths_[i])) {
-      Log::Error(Describe() + ": path " + std::to_string(i) + " is degenerate (it encloses no area); left out");
+      Log::Error(Describe() + ": path " + std::to_string(i) +
+                 " is degenerate (it encloses no area); left out");
     }
   }
   PolygonPaths outline;

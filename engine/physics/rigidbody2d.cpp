@@ -38,6 +38,10 @@ bool ActiveBelow(const GameObject& root, const GameObject& object) {
 
 }  // namespace
 
+std::string Rigidbody2D::Describe() const {
+  return "Rigidbody2D on '" + (gameObject() ? gameObject()->Path() : std::string("?")) + "'";
+}
+
 Rigidbody2D::~Rigidbody2D() {
   // A body made for a joint or collider before this component ever woke gets no OnDestroy.
   if (body_ && world_) {
@@ -140,7 +144,7 @@ void Rigidbody2D::SetUseAutoMass(bool value) {
 
 void Rigidbody2D::SetMass(float value) {
   if (!std::isfinite(value) || !(value > 0)) {
-    Log::Error("Rigidbody2D on '" + gameObject()->Path() + "': mass must be a positive finite number");
+    Log::Error(Describe() + ": mass must be a positive finite number");
     return;
   }
   setMass_ = value;
@@ -149,7 +153,7 @@ void Rigidbody2D::SetMass(float value) {
 
 void Rigidbody2D::SetCenterOfMass(Vec2 local) {
   if (!IsFinite(local)) {
-    Log::Error("Rigidbody2D on '" + gameObject()->Path() + "': centre of mass must be finite");
+    Log::Error(Describe() + ": centre of mass must be finite");
     return;
   }
   hasCenterOverride_ = true;
@@ -164,7 +168,7 @@ void Rigidbody2D::ResetCenterOfMass() {
 
 void Rigidbody2D::SetVelocity(Vec2 value) {
   if (!IsFinite(value)) {
-    Log::Error("Rigidbody2D on '" + gameObject()->Path() + "': velocity must be finite");
+    Log::Error(Describe() + ": velocity must be finite");
     return;
   }
   velocity_ = value;
@@ -173,7 +177,7 @@ void Rigidbody2D::SetVelocity(Vec2 value) {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   if (!std::isfinite(degreesPerSecond)) {
-    Log::Error("Rigidbody2D on '" + gameObject()->Path() + "': angular velocity must be finite");
+    Log::Error(Describe() + ": angular velocity must be finite");
     return;
   }
   angularVelocity_ = degreesPerSecond;
@@ -182,7 +186,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody2D::SetDrag(float value) {
   if (!std::isfinite(value) || value < 0) {
-    Log::Error("Rigidbody2D on '" + gameObject()->Path() + "': drag must be finite and not negative");
+    Log::Error(Describe() + ": drag must be finite and not negative");
     return;
   }
   drag_ = value;
@@ -191,7 +195,7 @@ void Rigidbody2D::SetDrag(float value) {
 
 void Rigidbody2D::SetAngularDrag(float value) {
   if (!std::isfinite(value) || value < 0) {
-    Log::Error("Rigidbody2D on '" + gameObject()->Path() + "': angular drag must be finite and not negative");
+    Log::Error(Describe() + ": angular drag must be finite and not negative");
     return;
   }
   angularDrag_ = value;
@@ -200,7 +204,7 @@ void Rigidbody2D::SetAngularDrag(float value) {
 
 void Rigidbody2D::SetGravityScale(float value) {
   if (!std::isfinite(value)) {
-    Log::Error("Rigidbody2D on '" + gameObject()->Path() + "': gravity scale must be finite");
+    Log::Error(Describe() + ": gravity scale must be finite");
     return;
   }
   gravityScale_ = value;
@@ -233,7 +237,7 @@ float Rigidbody2D::rotation() const { return transform().rotation(); }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (!IsFinite(force)) {
-    Log::Error("Rigidbody2D on '" + gameObject()->Path() + "': force must be finite");
+    Log::Error(Describe() + ": force must be finite");
     return;
   }
   b2Body* b = EnsureBody();
@@ -263,7 +267,8 @@ int Rigidbody2D::GetAttachedColliders(ColliderList& results) const {
 }
 
 void Rigidbody2D::Attach(Collider2D* collider) {
-  if (std::find(attached_.begin(), attached_.end(), collider) == attached_.end()) attached_.push_back(collider);
+  if (std::find(attached_.begin(), attached_.end(), collider) == attached_.end())
+    attached_.push_back(collider);
 }
 
 void Rigidbody2D::DetachCollider(Collider2D* collider) { std::erase(attached_, collider); }
@@ -355,7 +360,7 @@ void Rigidbody2D::SyncPose() {
   if (p.xy() != syncedPosition_ || r != syncedRotation_) {
     if (!IsFinite(p) || !std::isfinite(r)) {
       if (!badPoseLogged_) {
-        Log::Error("Rigidbody2D on '" + gameObject()->Path() + "': object moved to a non-finite pose; body kept");
+        Log::Error(Describe() + ": object moved to a non-finite pose; body kept");
         badPoseLogged_ = true;
       }
       return;

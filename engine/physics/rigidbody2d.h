@@ -96,6 +96,7 @@ class Rigidbody2D : public Component {
     float inertia = 0;  // about the centre
   };
 
+  std::string Describe() const;
   // Makes the Box2D body if it does not exist yet; null while the component is being destroyed.
   b2Body* EnsureBody();
   b2Body* body() const { return body_; }

@@ -80,6 +80,8 @@ struct TypeTrip {
   std::vector<RigidbodyType2D> trip;
 };
 
+void PrintTo(const TypeTrip& c, std::ostream* os) { *os << c.name; }
+
 class CentreOfMassTest : public PhysicsBodyTest, public testing::WithParamInterface<TypeTrip> {};
 
 TEST_P(CentreOfMassTest, SurvivesTypeChanges) {
@@ -148,6 +150,8 @@ struct CapCase {
   float spin;
   float expectSpeed, expectSpin;  // per second after a step
 };
+
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
 
 class SpeedCapTest : public PhysicsBodyTest, public testing::WithParamInterface<CapCase> {};
 

@@ -212,6 +212,25 @@ TEST_F(PhysicsColliderTest, NewPolygonColliderTakesTheSpriteOutline) {
   EXPECT_EQ(templated->GetPath(0), Rect({5, 5}, {6, 6}));
 }
 
+TEST_F(PhysicsColliderTest, ComponentsConfiguredBeforeTheyAreAddedKeepTheirSettings) {
+  // As a template builds them: fields first, then onto the object.
+  auto body = std::make_unique<engine::Rigidbody2D>();
+  body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  body->SetVelocity({1, 0});
+  body->SetMass(-1);  // refused with an error, no object to name yet
+  auto collider = std::make_unique<PolygonCollider2D>();
+  collider->SetIsTrigger(true);
+  collider->SetPoints(Rect({0, 0}, {1, 1}));
+  auto* go = rt.scene().CreateGameObject("Built");
+  auto* b = static_cast<engine::Rigidbody2D*>(go->AddComponentInstance(std::move(body)));
+  auto* c = static_cast<PolygonCollider2D*>(go->AddComponentInstance(std::move(collider)));
+  rt.RunFrames(60);
+  EXPECT_NEAR(go->transform().position().x, 1.0f, 1e-3f) << "kinematic, moving at its set velocity";
+  EXPECT_EQ(c->attachedRigidbody(), b);
+  EXPECT_TRUE(c->inSimulation());
+  EXPECT_TRUE(c->OverlapPoint({1.5f, 0.5f}));
+}
+
 // ---------------------------------------------------------------- composite
 
 class CompositeTest : public PhysicsColliderTest {
@@ -236,7 +255,8 @@ class CompositeTest : public PhysicsColliderTest {
   static double MeshArea(const engine::ColliderMesh& m) {
     double a = 0;
     for (size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
-      engine::Vec3 p = m.vertices[m.triangles[i]], q = m.vertices[m.triangles[i + 1]], r = m.vertices[m.triangles[i + 2]];
+      engine::Vec3 p = m.vertices[m.triangles[i]], q = m.vertices[m.triangles[i + 1]],
+                   r = m.vertices[m.triangles[i + 2]];
       a += 0.5 * ((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x));
     }
     return a;
@@ -252,6 +272,8 @@ struct MeshCase {
   const char* name;
   PolygonPaths paths;
 };
+
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
 
 class CompositeMeshTest : public CompositeTest, public testing::WithParamInterface<MeshCase> {};
 

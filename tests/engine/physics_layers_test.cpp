@@ -35,6 +35,8 @@ struct MatrixCase {
   std::vector<std::pair<int, int>> colliding;
 };
 
+void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
+
 class LayerMatrixTest : public testing::TestWithParam<MatrixCase> {
  protected:
   engine::Runtime rt;
@@ -45,7 +47,8 @@ TEST_P(LayerMatrixTest, FollowsResetThenOverridesAndStaysSymmetric) {
   Physics2D::IgnoreLayerCollision(0, 3, true);
   Physics2D::IgnoreLayerCollision(8, 9, false);
   ResetCollisionLayers();
-  for (const Override& o : GetParam().overrides) Physics2D::IgnoreLayerCollision(o.layer1, o.layer2, o.ignore);
+  for (const Override& o : GetParam().overrides)
+    Physics2D::IgnoreLayerCollision(o.layer1, o.layer2, o.ignore);
 
   auto expected = [&](int a, int b) {
     for (auto [x, y] : GetParam().colliding)
@@ -60,7 +63,8 @@ TEST_P(LayerMatrixTest, FollowsResetThenOverridesAndStaysSymmetric) {
   }
   for (int l = 10; l < 32; ++l) {
     bool ignoredByZero = false;
-    for (const Override& o : GetParam().overrides) ignoredByZero |= o.ignore && o.layer1 == 0 && o.layer2 == l;
+    for (const Override& o : GetParam().overrides)
+      ignoredByZero |= o.ignore && o.layer1 == 0 && o.layer2 == l;
     std::uint32_t mask = (1u << l) | (ignoredByZero ? 0u : 1u);
     EXPECT_EQ(Physics2D::GetLayerCollisionMask(l), mask) << "layer " << l;
   }
@@ -76,18 +80,20 @@ std::vector<std::pair<int, int>> ResetPairs(std::initializer_list<std::pair<int,
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LayerMatrixTest,
-    testing::Values(MatrixCase{"ResetOnly", {}, ResetPairs({})},
-                    MatrixCase{"EightWithNine", {{8, 9, false}}, ResetPairs({{8, 9}})},
-                    MatrixCase{"ZeroIgnoresFive", {{0, 5, true}}, ResetPairs({}, {5})},
-                    MatrixCase{"LaterEntryWins", {{3, 4, false}, {4, 3, true}}, ResetPairs({})},
-                    MatrixCase{"SelfIgnored", {{2, 2, true}}, [] {
-                                 auto p = ResetPairs({});
-                                 std::erase(p, std::pair<int, int>{2, 2});
-                                 return p;
-                               }()}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, LayerMatrixTest,
+                         testing::Values(MatrixCase{"ResetOnly", {}, ResetPairs({})},
+                                         MatrixCase{"EightWithNine", {{8, 9, false}}, ResetPairs({{8, 9}})},
+                                         MatrixCase{"ZeroIgnoresFive", {{0, 5, true}}, ResetPairs({}, {5})},
+                                         MatrixCase{
+                                             "LaterEntryWins", {{3, 4, false}, {4, 3, true}}, ResetPairs({})},
+                                         MatrixCase{"SelfIgnored",
+                                                    {{2, 2, true}},
+                                                    [] {
+                                                      auto p = ResetPairs({});
+                                                      std::erase(p, std::pair<int, int>{2, 2});
+                                                      return p;
+                                                    }()}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(LayerMaskTest, SettingAMaskKeepsTheMatrixSymmetric) {
   engine::Runtime rt;

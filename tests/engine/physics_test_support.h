@@ -50,7 +50,8 @@ inline engine::GameObject* StaticBox(engine::Runtime& rt, const std::string& nam
   return go;
 }
 
-inline engine::GameObject* DynamicBox(engine::Runtime& rt, const std::string& name, Vec2 position, Vec2 size) {
+inline engine::GameObject* DynamicBox(engine::Runtime& rt, const std::string& name, Vec2 position,
+                                      Vec2 size) {
   auto* go = rt.scene().CreateGameObject(name);
   go->transform().SetPosition({position.x, position.y, 0});
   go->AddComponent<engine::Rigidbody2D>();
