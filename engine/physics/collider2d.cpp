@@ -255,6 +255,9 @@ bool Collider2D::EnsureShapes(const GameObject& frame) const {
   s.placement = placement;
   s.localVersion = localVersion_;
   s.built = true;
+  // Whoever rebuilt them (a query, the mass, the sync), the fixtures and mass must follow.
+  shapesChanged_ = true;
+  if (Rigidbody2D* body = ResolveBody()) body->InvalidateMass();
   return true;
 }
 
@@ -390,7 +393,11 @@ void Collider2D::SyncToWorld() {
       }
     }
   }
-  if (EnsureShapes(FrameObject())) fixturesDirty_ = true;
+  EnsureShapes(FrameObject());
+  if (shapesChanged_) {
+    shapesChanged_ = false;
+    fixturesDirty_ = true;
+  }
   if (isTrigger_ != fixtureTrigger_) fixturesDirty_ = true;
   int layer = ValidLayer(gameObject()->layer());
   if (layer != layer_) {

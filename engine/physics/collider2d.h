@@ -133,6 +133,7 @@ class Collider2D : public Component {
   mutable std::uint64_t localVersion_ = 0;
   mutable ColliderGeometry local_;
   mutable std::unique_ptr<physics_detail::FrameShapes> shapes_;
+  mutable bool shapesChanged_ = false;  // shapes rebuilt since the fixtures were made
 
   bool registered_ = false;  // enabled on an active object
   bool dying_ = false;

@@ -281,15 +281,19 @@ void Rigidbody2D::InvalidateMass() {
 }
 
 const Rigidbody2D::MassInfo& Rigidbody2D::Mass() const {
-  if (!massDirty_) return massInfo_;
-  float area = 0;
-  b2Vec2 weighted(0, 0);
-  float inertiaAtOrigin = 0;
+  std::vector<Collider2D*> contributing;
   for (Collider2D* c : gameObject()->GetComponentsInChildren<Collider2D>(true)) {
     if (c->dying_ || !c->enabled() || c->ResolveBody() != this) continue;
     if (c->usedByComposite() && c->composite()) continue;
     if (!ActiveBelow(*gameObject(), *c->gameObject())) continue;
-    c->EnsureShapes(*gameObject());
+    c->EnsureShapes(*gameObject());  // a collider moved under the body marks the mass dirty
+    contributing.push_back(c);
+  }
+  if (!massDirty_) return massInfo_;
+  float area = 0;
+  b2Vec2 weighted(0, 0);
+  float inertiaAtOrigin = 0;
+  for (Collider2D* c : contributing) {
     const auto& shapes = *c->shapes_;
     for (size_t i = 0; i < shapes.count(); ++i) {
       b2MassData md;

@@ -225,6 +225,27 @@ TEST_F(PhysicsBodyTest, ChildCollidersMoveWithTheirParentBody) {
   EXPECT_NEAR(parent->transform().position().y, 2.0f, 0.02f);
 }
 
+TEST_F(PhysicsBodyTest, MovingAChildColliderUnderItsBodyReshapesTheBody) {
+  engine::Physics2D::SetGravity({0, 0});
+  auto* parent = rt.scene().CreateGameObject("Cart");
+  auto* body = parent->AddComponent<Rigidbody2D>();
+  body->SetUseAutoMass(true);
+  auto* child = rt.scene().CreateGameObject("Box", parent);
+  child->AddComponent<engine::BoxCollider2D>();
+  rt.RunFrame();
+  EXPECT_EQ(body->centerOfMass(), Vec2(0, 0));
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), child->GetComponent<engine::Collider2D>());
+
+  child->transform().SetLocalPosition({2, 0, 0});
+  child->transform().SetLocalScale({2, 1, 1});
+  EXPECT_NEAR(body->centerOfMass().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(body->mass(), 2.0f, 1e-5f);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), nullptr);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({2.9f, 0}), child->GetComponent<engine::Collider2D>());
+  rt.RunFrames(5);
+  EXPECT_EQ(parent->transform().position(), engine::Vec3(0, 0, 0)) << "no push from a stale centre";
+}
+
 TEST_F(PhysicsBodyTest, ScriptModeStepsOnlyThroughSimulate) {
   auto* box = DynamicBox(rt, "Box", {0, 0}, {1, 1});
   engine::LogCapture log;
