@@ -143,6 +143,37 @@ TEST_F(PhysicsBodyTest, DragSlowsABody) {
   EXPECT_LT(damped->velocity().x, 1.0f);
 }
 
+TEST_F(PhysicsBodyTest, SharedMaterialSetsFrictionAndBounciness) {
+  auto* floor = StaticBox(rt, "Floor", {0, 0}, {40, 1});
+  auto ice = std::make_shared<engine::PhysicsMaterial2D>(engine::PhysicsMaterial2D{0, 0});
+  auto rubber = std::make_shared<engine::PhysicsMaterial2D>(engine::PhysicsMaterial2D{0.4f, 1});
+  floor->GetComponent<engine::Collider2D>()->SetSharedMaterial(ice);
+  auto* slider = DynamicBox(rt, "Slider", {-10, 1}, {1, 1});
+  auto* rough = DynamicBox(rt, "Rough", {10, 1}, {1, 1});
+  rough->GetComponent<engine::Collider2D>()->SetSharedMaterial(std::make_shared<engine::PhysicsMaterial2D>());
+  auto* ball = DynamicBox(rt, "Ball", {0, 4}, {1, 1});
+  ball->GetComponent<engine::Collider2D>()->SetSharedMaterial(rubber);
+  slider->GetComponent<Rigidbody2D>()->SetVelocity({3, 0});
+  rough->GetComponent<Rigidbody2D>()->SetVelocity({3, 0});
+
+  float highest = 0;
+  bool landed = false;
+  for (int i = 0; i < 120; ++i) {
+    rt.RunFrame();
+    float y = ball->transform().position().y;
+    if (y < 1.2f) landed = true;
+    if (landed) highest = std::max(highest, y);
+  }
+  EXPECT_NEAR(slider->GetComponent<Rigidbody2D>()->velocity().x, 3.0f, 0.01f) << "no friction on ice";
+  // Friction mixes as the geometric mean, so ice under a rough box is still ice.
+  EXPECT_NEAR(rough->GetComponent<Rigidbody2D>()->velocity().x, 3.0f, 0.01f);
+  EXPECT_GT(highest, 3.0f) << "bounciness 1 bounces back up";
+
+  floor->GetComponent<engine::Collider2D>()->SetSharedMaterial(nullptr);  // default friction 0.4
+  rt.RunFrames(120);
+  EXPECT_NEAR(slider->GetComponent<Rigidbody2D>()->velocity().x, 0.0f, 0.01f);
+}
+
 struct CapCase {
   const char* name;
   float translationCap, rotationCap;
