@@ -23,6 +23,8 @@
 #include "engine/input/sdl_input.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/event_system.h"
 
 namespace app {
 namespace {
@@ -116,6 +118,9 @@ int RunApplication(const CommandLine& options) {
       adWasShowing = false;
     }
   };
+  // The user interface takes the pointer after the frame's continuations and draws over the cameras.
+  runtime.uiEventsPhase = [] { engine::EventSystem::RunPhase(); };
+  engine::CanvasRenderer::Install();
   runtime.renderPhase = [&] {
     engine::RenderSystem::RenderFrame();
     display->Present();

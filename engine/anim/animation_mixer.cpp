@@ -5,9 +5,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 
 namespace engine {
 namespace {
@@ -63,13 +64,23 @@ bool ReadNumber(GameObject& go, AnimatedProperty p, float& out) {
     case AnimatedProperty::ImageColorG:
     case AnimatedProperty::ImageColorB:
     case AnimatedProperty::ImageColorA: {
-      auto* img = go.GetComponent<Image>();
+      auto* img = go.GetComponent<UiImage>();
       if (!img) return false;
       Color c = img->color();
       out = *ColorChannel(c, p);
       return true;
     }
-    default: return false;  // sprite renderer tint: not on this object kind
+    case AnimatedProperty::SpriteColorR:
+    case AnimatedProperty::SpriteColorG:
+    case AnimatedProperty::SpriteColorB:
+    case AnimatedProperty::SpriteColorA: {
+      auto* sr = go.GetComponent<SpriteRenderer>();
+      if (!sr) return false;
+      Color c = sr->color();
+      out = *ColorChannel(c, p);
+      return true;
+    }
+    default: return false;
   }
 }
 
@@ -118,9 +129,19 @@ void WriteNumber(GameObject& go, AnimatedProperty p, float v) {
     case AnimatedProperty::CanvasGroupAlpha:
       if (auto* g = go.GetComponent<CanvasGroup>()) g->SetAlpha(v);
       return;
+    case AnimatedProperty::SpriteColorR:
+    case AnimatedProperty::SpriteColorG:
+    case AnimatedProperty::SpriteColorB:
+    case AnimatedProperty::SpriteColorA:
+      if (auto* sr = go.GetComponent<SpriteRenderer>()) {
+        Color c = sr->color();
+        *ColorChannel(c, p) = v;
+        if (!(c == sr->color())) sr->SetColor(c);
+      }
+      return;
     default:
       if (IsUiColor(p)) {
-        if (auto* img = go.GetComponent<Image>()) {
+        if (auto* img = go.GetComponent<UiImage>()) {
           Color c = img->color();
           *ColorChannel(c, p) = v;
           img->SetColor(c);
@@ -131,7 +152,7 @@ void WriteNumber(GameObject& go, AnimatedProperty p, float v) {
 }
 
 bool ReadSprite(GameObject& go, std::shared_ptr<Sprite>& out) {
-  auto* img = go.GetComponent<Image>();
+  auto* img = go.GetComponent<UiImage>();
   if (!img) return false;
   out = img->sprite();
   return true;
@@ -467,7 +488,7 @@ void AnimationMixer::Apply(GameObject& root) {
     auto property = static_cast<AnimatedProperty>(it->first.second);
     float rest = std::max(0.0f, 1.0f - ch.taken);
     if (property == AnimatedProperty::ImageSprite) {
-      if (auto* img = go->GetComponent<Image>())
+      if (auto* img = go->GetComponent<UiImage>())
         img->SetSprite(ch.bestWeight >= rest ? ch.bestSprite : ch.baseSprite);
     } else {
       WriteNumber(*go, property, ch.base * rest + ch.sum);

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/execute_events.h"
@@ -17,8 +18,13 @@ namespace ee = execute_events;
 
 constexpr double kDoubleClickSeconds = 0.3;
 
+PointerSample ReadPrimaryPointer() {
+  return PointerSample{Input::PointerPosition(), Input::PointerDown(), Input::PointerHeld(),
+                       Input::PointerUp()};
+}
+
 std::function<PointerSample()>& PointerSource() {
-  static std::function<PointerSample()> source;
+  static std::function<PointerSample()> source = ReadPrimaryPointer;
   return source;
 }
 

@@ -38,7 +38,7 @@ class EventSystem : public Component {
   static EventSystem* current();
   // For the runtime's UI-events phase: the current event system reads the pointer source.
   static void RunPhase();
-  // Where RunPhase reads the pointer. By default the primary pointer.
+  // Where RunPhase reads the pointer; null restores the default, the primary pointer.
   static void SetPointerSource(std::function<PointerSample()> source);
 
   // Pixels the pointer must move from its press before a drag begins.

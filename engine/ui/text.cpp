@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/gl_context.h"
+#include "engine/render/texture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -71,6 +73,7 @@ void Text::Refresh() {
   dirty_ = false;
   renderedWidth_ = width;
   texture_.reset();
+  textureGeneration_ = 0;
   bitmap_ = {};
   if (text_.empty() || fontFailed_) return;
   auto font = Font::Load(fontPath_, fontSize_);
@@ -105,7 +108,17 @@ void Text::Draw(UiDrawList& list, float alpha) {
                m.TransformPoint({x + w, y})};
   q.color = color();
   q.color.a *= alpha;
-  q.texture = texture_;  // made by the renderer from the bitmap
+  // The texture is made when a GL context is there to hold it, and again for a new context.
+  // A texture that could not be made is not tried again until the text changes.
+  if (GlContext::Alive()) {
+    if (textureGeneration_ != GlContext::Generation()) {
+      texture_ =
+          Texture::FromPixels(bitmap_.width, bitmap_.height, bitmap_.rgba, "text", FilterMode::Bilinear);
+      textureGeneration_ = GlContext::Generation();
+    }
+    if (!texture_) return;
+  }
+  q.texture = texture_;
   list.quads.push_back(std::move(q));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +53,7 @@ class Text : public Graphic {
 
   TextBitmap bitmap_;
   std::shared_ptr<Texture> texture_;
+  std::uint64_t textureGeneration_ = 0;
   bool dirty_ = true;
   int renderedWidth_ = -1;
   bool fontFailed_ = false;

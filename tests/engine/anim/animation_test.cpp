@@ -6,6 +6,10 @@
 #include "engine/anim/animation.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 
 namespace {
 
@@ -264,6 +268,40 @@ TEST_F(AnimationTest, StopRewindsAndDropsQueuedCopies) {
   EXPECT_EQ(anim->states().size(), 2u);
   rt.RunFrames(100);
   EXPECT_FALSE(anim->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimationPropertiesTest, UserInterfaceAndSpritePropertiesFollowTheirCurves) {
+  engine::Runtime rt;
+  auto* root = rt.scene().CreateGameObject("Window");
+  auto* anim = root->AddComponent<engine::Animation>();
+  auto* group = root->AddComponent<engine::CanvasGroup>();
+  auto* panel = rt.scene().CreateGameObject("Panel", root);
+  auto* rect = panel->AddComponent<engine::RectTransform>();
+  auto* image = panel->AddComponent<engine::UiImage>();
+  auto* star = rt.scene().CreateGameObject("Star", root);
+  auto* sprite = star->AddComponent<engine::SpriteRenderer>();
+
+  auto clip = std::make_shared<AnimationClip>("Show");
+  auto ramp = [](float from, float to) { return AnimationCurve({{0, from}, {1, to}}); };
+  clip->SetCurve("", AnimatedProperty::CanvasGroupAlpha, ramp(0, 1));
+  clip->SetCurve("Panel", AnimatedProperty::AnchoredPositionY, ramp(-200, 0));
+  clip->SetCurve("Panel", AnimatedProperty::ImageColorA, ramp(1, 0));
+  clip->SetCurve("Star", AnimatedProperty::SpriteColorG, ramp(1, 0.5f));
+  clip->SetWrapMode(WrapMode::ClampForever);
+  anim->AddClip(clip);
+  anim->SetPlayAutomatically(false);
+  rt.RunFrame();
+  anim->Play("Show");
+  rt.RunFrames(15);  // t = 0.25
+  EXPECT_NEAR(group->alpha(), 0.25f, 1e-4f);
+  EXPECT_NEAR(rect->anchoredPosition().y, -150, 1e-3f);
+  EXPECT_NEAR(image->color().a, 0.75f, 1e-4f);
+  EXPECT_NEAR(sprite->color().g, 0.875f, 1e-4f);
+  EXPECT_FLOAT_EQ(sprite->color().r, 1);  // other channels untouched
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace {
@@ -61,9 +61,9 @@ TEST_F(RaycastTest, BlocksRaycastsRaycastTargetAndActiveDecideWhatCanBeHit) {
   EXPECT_EQ(engine::EventSystem::Raycast(p), under);
   group->SetBlocksRaycasts(true);
 
-  over->GetComponent<engine::Image>()->SetRaycastTarget(false);
+  over->GetComponent<engine::UiImage>()->SetRaycastTarget(false);
   EXPECT_EQ(engine::EventSystem::Raycast(p), under);
-  over->GetComponent<engine::Image>()->SetRaycastTarget(true);
+  over->GetComponent<engine::UiImage>()->SetRaycastTarget(true);
   over->SetActive(false);
   EXPECT_EQ(engine::EventSystem::Raycast(p), under);
   over->SetActive(true);
@@ -76,7 +76,7 @@ TEST_F(RaycastTest, AScaledButtonIsHitOnlyWithinItsScaledRectangle) {
   auto* box = rt.scene().CreateGameObject("Box", canvas);
   auto* rect = box->AddComponent<engine::RectTransform>();
   rect->SetSizeDelta({200, 200});  // centred on the screen: 440..640
-  box->AddComponent<engine::Image>();
+  box->AddComponent<engine::UiImage>();
   EXPECT_EQ(engine::EventSystem::Raycast({443, 1170}), box);
   box->transform().SetLocalScale({0.95f, 0.95f, 1});  // 445..635
   EXPECT_EQ(engine::EventSystem::Raycast({443, 1170}), nullptr);
@@ -277,7 +277,7 @@ TEST_F(EventSystemTest, ADragTakenByAnotherObjectCancelsThePressAndItsClick) {
   list->AddComponent<DragRecorder>(&log);
   auto* item = rt.scene().CreateGameObject("Item", list);
   rubout_test::PlaceBox(item, {0, 0, 100, 100});
-  item->AddComponent<engine::Image>();
+  item->AddComponent<engine::UiImage>();
   item->AddComponent<rubout_test::PointerRecorder>(&log);
   rubout_test::ScriptedPointer pointer(rt);
   pointer.Down({50, 50});

@@ -8,8 +8,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 
 namespace rubout_test {
 
@@ -37,7 +37,7 @@ inline engine::GameObject* MakeImage(engine::Runtime& rt, const std::string& nam
                                      engine::Rect r) {
   auto* go = rt.scene().CreateGameObject(name, parent);
   PlaceBox(go, r);
-  go->AddComponent<engine::Image>();
+  go->AddComponent<engine::UiImage>();
   return go;
 }
 

@@ -10,7 +10,8 @@ namespace engine {
 class Sprite;
 
 // A sprite (or, without one, a plain colour) stretched over the rectangle, tinted by its colour.
-class Image : public Graphic {
+// Templates call it "Image"; the name in code keeps it apart from the renderer's pixel Image.
+class UiImage : public Graphic {
  public:
   std::string TypeName() const override { return "Image"; }
 
