@@ -1,6 +1,8 @@
 #include "engine/ui/selectable.h"
 
+#include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_image.h"
 
 namespace engine {
 

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class UiImage;
+
 // A control that takes input only while it and its canvas groups are interactable.
 class Selectable : public Component {
  public:
@@ -11,6 +13,8 @@ class Selectable : public Component {
   void SetInteractable(bool value) { interactable_ = value; }
   // Its own switch, and every canvas group at and above it.
   bool IsInteractable() const;
+  // The picture on its own object (what a button shows), or null.
+  UiImage* image() const;
 
  private:
   bool interactable_ = true;
