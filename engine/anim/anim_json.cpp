@@ -153,24 +153,30 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
   return true;
 }
 
-void Report(const std::string& source, const LoadError& e) {
-  Log::Error(source + (e.field.empty() ? "" : ": " + e.field) + ": " + e.message);
-}
+std::string Describe(const LoadError& e) { return (e.field.empty() ? "" : e.field + ": ") + e.message; }
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const std::string& source,
-                                                    const SpriteResolver& sprites) {
+std::shared_ptr<AnimationClip> ParseClipText(std::string_view text, const std::string& source,
+                                             const SpriteResolver& sprites, std::string& error) {
   try {
     auto clip = ClipFromJson(ParseStrict(text), "", sprites);
     if (clip->name().empty()) clip->SetName(std::filesystem::path(source).stem().string());
     return clip;
   } catch (const LoadError& e) {
-    Report(source, e);
+    error = Describe(e);
   } catch (const json::exception& e) {
-    Report(source, LoadError{"", e.what()});
+    error = e.what();
   }
   return nullptr;
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const std::string& source,
+                                                    const SpriteResolver& sprites) {
+  std::string error;
+  auto clip = ParseClipText(text, source, sprites, error);
+  if (!clip) Log::Error(source + ": " + error);
+  return clip;
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::filesystem::path& file,
@@ -183,10 +189,9 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::filesystem::pa
   return Parse(text, file.string(), sprites);
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text,
-                                                              const std::string& source,
-                                                              const ClipLoader& clips,
-                                                              const SpriteResolver& sprites) {
+std::shared_ptr<AnimatorController> ParseControllerText(std::string_view text, const std::string& source,
+                                                        const AnimatorController::ClipLoader& clips,
+                                                        const SpriteResolver& sprites, std::string& error) {
   try {
     json j = ParseStrict(text);
     CheckKeys(j, "", {"name", "triggers", "defaultState", "states", "transitions"});
@@ -260,11 +265,21 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     }
     return ctl;
   } catch (const LoadError& e) {
-    Report(source, e);
+    error = Describe(e);
   } catch (const json::exception& e) {
-    Report(source, LoadError{"", e.what()});
+    error = e.what();
   }
   return nullptr;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text,
+                                                              const std::string& source,
+                                                              const ClipLoader& clips,
+                                                              const SpriteResolver& sprites) {
+  std::string error;
+  auto ctl = ParseControllerText(text, source, clips, sprites, error);
+  if (!ctl) Log::Error(source + ": " + error);
+  return ctl;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file,

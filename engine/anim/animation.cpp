@@ -53,6 +53,13 @@ void Animation::Sample() {
   if (gameObject()) mixer_.Sample(*gameObject());
 }
 
+void Animation::Awake() {
+  for (auto& c : clips_) {
+    if (c && !mixer_.GetState(c->name())) mixer_.AddClip(c, c->name());
+  }
+  if (clip_ && !mixer_.GetState(clip_->name())) mixer_.AddClip(clip_, clip_->name());
+}
+
 void Animation::Start() {
   if (playAutomatically_ && clip_) Play();
 }

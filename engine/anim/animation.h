@@ -59,11 +59,16 @@ class Animation : public Component {
   void Sample();
 
  protected:
+  void Awake() override;
   void Start() override;
   void LateUpdate() override;
 
  private:
+  friend void RegisterAnimationTypes();
+
   std::shared_ptr<AnimationClip> clip_;
+  // Clips a template lists; they become states when the component wakes.
+  std::vector<std::shared_ptr<AnimationClip>> clips_;
   bool playAutomatically_ = true;
   AnimationMixer mixer_;
 };

@@ -134,4 +134,8 @@ class AnimationClip {
   std::vector<CurveBinding> curves_;
 };
 
+// As AnimationClip::Parse, with the error ("field: message") handed back instead of logged.
+std::shared_ptr<AnimationClip> ParseClipText(std::string_view text, const std::string& source,
+                                             const SpriteResolver& sprites, std::string& error);
+
 }  // namespace engine

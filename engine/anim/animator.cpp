@@ -68,6 +68,11 @@ float Animator::currentStateNormalizedTime() const {
   return s ? s->normalizedTime() : 0.0f;
 }
 
+void Animator::Awake() {
+  // A controller given by content arrives before the component wakes, without SetController.
+  if (controller_ && mixer_.states().empty()) Rebuild();
+}
+
 void Animator::OnEnable() {
   // Like a fresh start each time the animator comes on: default state, no pending triggers.
   current_.clear();

@@ -72,6 +72,11 @@ class AnimatorController {
   std::string defaultState_;
 };
 
+// As AnimatorController::Parse, with the error handed back instead of logged.
+std::shared_ptr<AnimatorController> ParseControllerText(std::string_view text, const std::string& source,
+                                                        const AnimatorController::ClipLoader& clips,
+                                                        const SpriteResolver& sprites, std::string& error);
+
 // Plays the states of a controller; named triggers fire its transitions. A trigger stays set
 // until a transition takes it. Entering the default state happens when the animator is enabled.
 class Animator : public Component {
@@ -96,6 +101,7 @@ class Animator : public Component {
   const AnimationMixer& mixer() const { return mixer_; }
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void LateUpdate() override;
 
@@ -103,6 +109,8 @@ class Animator : public Component {
   void Rebuild();
   void Enter(const std::string& state, float fade);
   void Evaluate();
+
+  friend void RegisterAnimationTypes();
 
   std::shared_ptr<AnimatorController> controller_;
   AnimationMixer mixer_;

@@ -58,6 +58,10 @@ void Canvas::UpdateLayout() {
   }
 }
 
+void Canvas::LateUpdate() {
+  if (isRootCanvas()) UpdateLayout();
+}
+
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {
   std::vector<Graphic*> out;
   if (!gameObject()) return out;

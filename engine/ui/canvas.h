@@ -42,7 +42,12 @@ class Canvas : public Component {
   static std::vector<Canvas*> RootCanvases();
   static void UpdateAllLayouts();
 
+ protected:
+  // Layout is kept current every frame, whether or not anything raycasts or draws.
+  void LateUpdate() override;
+
  private:
+  friend void RegisterUiTypes();
   int sortingOrder_ = 0;
   Vec2 referenceResolution_ = kReferenceResolution;
   float match_ = 0;

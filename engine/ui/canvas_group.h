@@ -29,7 +29,11 @@ class CanvasGroup : public Component {
   static bool AllowsInteraction(const GameObject* go);
   static bool BlocksRaycasts(const GameObject* go);
 
+ protected:
+  void Awake() override { SetAlpha(alpha_); }
+
  private:
+  friend void RegisterUiTypes();
   float alpha_ = 1;
   bool interactable_ = true;
   bool blocksRaycasts_ = true;

@@ -61,6 +61,7 @@ class EventSystem : public Component {
   void OnDisable() override;
 
  private:
+  friend void RegisterUiTypes();
   void HandleEnterExit(GameObject* hit);
   void Press(GameObject* hit);
   void Move();

@@ -29,6 +29,7 @@ class Graphic : public Component {
   virtual void Draw(UiDrawList& list, float alpha) = 0;
 
  private:
+  friend void RegisterUiTypes();
   Color color_ = Color::White();
   bool raycastTarget_ = true;
 };

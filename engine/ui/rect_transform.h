@@ -44,7 +44,12 @@ class RectTransform : public Component {
   // The parent's rectangle (an empty one at the origin when the parent has none).
   Rect ParentRect() const;
 
+ protected:
+  // A rect transform made from content places its object by its anchored position.
+  void Awake() override { Write(); }
+
  private:
+  friend void RegisterUiTypes();
   Vec2 AnchorReference() const;
   void Write();
 

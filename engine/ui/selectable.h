@@ -16,7 +16,11 @@ class Selectable : public Component {
   // The picture on its own object (what a button shows), or null.
   UiImage* image() const;
 
+ protected:
+  Selectable() = default;
+
  private:
+  friend void RegisterUiTypes();
   bool interactable_ = true;
 };
 

@@ -25,6 +25,13 @@ void Slider::Set(float value, bool notify) {
   if (notify) onValueChanged.Raise(value_);
 }
 
+void Slider::Awake() {
+  if (!std::isfinite(min_)) min_ = 0;
+  if (!std::isfinite(max_)) max_ = 1;
+  value_ = std::isnan(value_) ? min_ : ClampValue(value_);
+  UpdateVisuals();
+}
+
 void Slider::SetValue(float value) { Set(value, true); }
 void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
 

@@ -45,7 +45,12 @@ class Slider : public Selectable,
   void OnDrag(PointerEventData& eventData) override;
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
 
+ protected:
+  // Values from content are brought into range without an event.
+  void Awake() override;
+
  private:
+  friend void RegisterUiTypes();
   void Set(float value, bool notify);
   float ClampValue(float value) const;
   void UpdateVisuals();

@@ -44,6 +44,7 @@ class Text : public Graphic {
   void Draw(UiDrawList& list, float alpha) override;
 
  private:
+  friend void RegisterUiTypes();
   void Refresh();
 
   std::string text_;

@@ -21,6 +21,7 @@ class UiImage : public Graphic {
   void Draw(UiDrawList& list, float alpha) override;
 
  private:
+  friend void RegisterUiTypes();
   std::shared_ptr<Sprite> sprite_;
 };
 
