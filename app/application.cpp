@@ -25,6 +25,8 @@
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/event_system.h"
 
 namespace app {
 namespace {
@@ -125,6 +127,9 @@ int RunApplication(const CommandLine& options) {
       adWasShowing = false;
     }
   };
+  // The user interface takes the pointer after the frame's continuations and draws over the cameras.
+  runtime.uiEventsPhase = [] { engine::EventSystem::RunPhase(); };
+  engine::CanvasRenderer::Install();
   runtime.renderPhase = [&] {
     engine::RenderSystem::RenderFrame();
     display->Present();

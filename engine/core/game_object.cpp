@@ -34,9 +34,13 @@ void GameObject::SetActive(bool value) {
   if (now) {
     std::vector<GameObject*> objects;
     CollectDepthFirst(objects, false);
-    for (GameObject* go : objects) {
-      for (auto& c : go->components_) rt->WakeOrDefer(c.get());
-    }
+    // Wake the components as they stand now: one may add or destroy components while it wakes
+    // (an item adding its transition runner); those added are woken by AddComponent itself.
+    std::vector<Ref<Component>> components;
+    for (GameObject* go : objects)
+      for (const auto& c : go->components_) components.emplace_back(c.get());
+    for (auto& ref : components)
+      if (Component* c = ref.get()) rt->WakeOrDefer(c);
   } else {
     rt->NotifyDeactivated(this);
   }
@@ -121,8 +125,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (nowActive) {
       std::vector<GameObject*> objects;
       CollectDepthFirst(objects, false);
+      // As in SetActive: a waking component may change the component lists.
+      std::vector<Ref<Component>> components;
       for (GameObject* go : objects)
-        for (auto& c : go->components_) rt->WakeOrDefer(c.get());
+        for (const auto& c : go->components_) components.emplace_back(c.get());
+      for (auto& ref : components)
+        if (Component* c = ref.get()) rt->WakeOrDefer(c);
     } else {
       rt->NotifyDeactivated(this);
     }

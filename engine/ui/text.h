@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class Texture;
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+
+// A text label: UTF-8 text in a TrueType font (DejaVu Sans unless set), wrapped to the
+// rectangle's width and placed in it by its alignment. Text that does not fit runs over.
+class Text : public Graphic {
+ public:
+  std::string TypeName() const override { return "Text"; }
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string value);
+  const std::filesystem::path& fontPath() const { return fontPath_; }
+  void SetFontPath(std::filesystem::path path);
+  int fontSize() const { return fontSize_; }
+  void SetFontSize(int pixels);
+  TextAnchor alignment() const { return alignment_; }
+  void SetAlignment(TextAnchor value);
+
+  // The text as drawn, white with coverage in alpha (the colour tints it).
+  const TextBitmap& bitmap();
+  void Draw(UiDrawList& list, float alpha) override;
+
+ private:
+  friend void RegisterUiTypes();
+  void Refresh();
+
+  std::string text_;
+  std::filesystem::path fontPath_ = Font::kDefaultPath;
+  int fontSize_ = 48;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+
+  TextBitmap bitmap_;
+  std::shared_ptr<Texture> texture_;
+  std::uint64_t textureGeneration_ = 0;
+  bool dirty_ = true;
+  int renderedWidth_ = -1;
+  bool fontFailed_ = false;
+};
+
+}  // namespace engine
