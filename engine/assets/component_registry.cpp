@@ -2,6 +2,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/assets/json_file.h"
 #include "engine/assets/type_name.h"
@@ -10,6 +11,12 @@
 namespace engine {
 
 using nlohmann::json;
+
+std::string detail::NumberText(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
 
 namespace {
 

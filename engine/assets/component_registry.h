@@ -60,6 +60,65 @@ class TypeInfo {
   mutable std::unique_ptr<Component> probe_;
 };
 
+// Why a field's value is refused (empty when it is fine). Checked when the file loads, so only
+// fields whose values hold no object or component references can have one.
+template <class V>
+using Validator = std::function<std::string(const V&)>;
+
+namespace detail {
+// "0.5", "100", as content would write the number.
+std::string NumberText(double value);
+}  // namespace detail
+
+// Common checks for numbers.
+template <class V>
+Validator<V> Above(V low) {
+  return [low](const V& v) { return v > low ? std::string() : "must be above " + detail::NumberText(low); };
+}
+template <class V>
+Validator<V> AtLeast(V low) {
+  return [low](const V& v) {
+    return v >= low ? std::string() : "must be at least " + detail::NumberText(low);
+  };
+}
+template <class V>
+Validator<V> Between(V low, V high) {
+  return [low, high](const V& v) {
+    return v >= low && v <= high
+               ? std::string()
+               : "must be from " + detail::NumberText(low) + " to " + detail::NumberText(high);
+  };
+}
+
+namespace detail {
+
+// Reads a field's value for content key `name` and hands it to `store` for each new instance.
+template <class T, class V, class Store>
+FieldInfo MakeField(const std::string& name, Store store, Validator<V> check) {
+  static_assert(FieldCodec<V>::supported, "this field type cannot be read from content");
+  if constexpr (!FieldCodec<V>::constant) {
+    if (check) Log::Error("field '" + name + "' holds references and cannot be checked at load; its check is ignored");
+  }
+  return FieldInfo{name, [store, check](const FieldReader& reader) -> Assignment {
+                     Producer<V> produce;
+                     if (!FieldCodec<V>::Compile(reader, produce)) return {};
+                     if constexpr (FieldCodec<V>::constant) {
+                       if (check) {
+                         std::string why = check(produce(InstanceTable{}));
+                         if (!why.empty()) {
+                           reader.Fail(why);
+                           return {};
+                         }
+                       }
+                     }
+                     return [store, produce](void* object, const InstanceTable& t) {
+                       store(*static_cast<T*>(object), produce(t));
+                     };
+                   }};
+}
+
+}  // namespace detail
+
 // Adds the reflected fields of one registered class.
 template <class T>
 class TypeBuilder {
@@ -68,17 +127,44 @@ class TypeBuilder {
 
   // A member of T (or of a base of T) read from the content key `name`.
   template <class M, class C>
-  TypeBuilder& Field(const std::string& name, M C::*member) {
+  TypeBuilder& Field(const std::string& name, M C::*member, Validator<M> check = {}) {
     static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered class or a base");
-    static_assert(FieldCodec<M>::supported, "this field type cannot be read from content");
     if (!info_) return *this;
-    info_->AddField(FieldInfo{name, [member](const FieldReader& reader) -> Assignment {
-                                Producer<M> produce;
-                                if (!FieldCodec<M>::Compile(reader, produce)) return {};
-                                return [member, produce](void* object, const InstanceTable& t) {
-                                  static_cast<T*>(object)->*member = produce(t);
-                                };
-                              }});
+    info_->AddField(detail::MakeField<T, M>(
+        name, [member](T& object, M value) { object.*member = std::move(value); }, std::move(check)));
+    return *this;
+  }
+
+  // A value kept behind a setter of T (or of a base of T): `.Property("color", &T::SetColor)`.
+  template <class C, class P>
+  TypeBuilder& Property(const std::string& name, void (C::*setter)(P), Validator<std::decay_t<P>> check = {}) {
+    static_assert(std::is_base_of_v<C, T>, "the setter must belong to the registered class or a base");
+    using V = std::decay_t<P>;
+    if (!info_) return *this;
+    info_->AddField(detail::MakeField<T, V>(
+        name, [setter](T& object, V value) { (object.*setter)(std::move(value)); }, std::move(check)));
+    return *this;
+  }
+
+  // The same, naming the getter too so the pair is checked to agree:
+  // `.Property("color", &T::color, &T::SetColor)`.
+  template <class G, class C, class P>
+  TypeBuilder& Property(const std::string& name, G /*getter*/, void (C::*setter)(P),
+                        Validator<std::decay_t<P>> check = {}) {
+    static_assert(std::is_member_function_pointer_v<G>, "the getter is a member function");
+    static_assert(std::is_same_v<std::decay_t<std::invoke_result_t<G, const T&>>, std::decay_t<P>>,
+                  "the getter and the setter must agree on the value's type");
+    return Property(name, setter, std::move(check));
+  }
+
+  // A value of content type V given to `set(object, value)`, where the component takes it in
+  // another form: `.Setter<LayerMask>("cullingMask", [](Camera& c, LayerMask m) { ... })`.
+  template <class V, class F>
+  TypeBuilder& Setter(const std::string& name, F set, Validator<V> check = {}) {
+    static_assert(std::is_invocable_v<F&, T&, V>, "the setter takes the object and the value");
+    if (!info_) return *this;
+    info_->AddField(detail::MakeField<T, V>(
+        name, [set](T& object, V value) { set(object, std::move(value)); }, std::move(check)));
     return *this;
   }
 

@@ -183,6 +183,31 @@ bool FieldReader::Read(Color& out) const {
   return true;
 }
 
+bool FieldReader::Read(Rect& out) const {
+  float v[4] = {0, 0, 0, 0};
+  if (!ReadFloats(*this, J(json_), 4, 4, v, "[x, y, width, height]")) return false;
+  if (v[2] < 0 || v[3] < 0) return Fail("a rectangle's width and height cannot be negative");
+  out = {v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+bool FieldReader::Read(LayerMask& out) const {
+  std::vector<FieldReader> names;
+  if (!Elements(names)) return false;
+  LayerMask mask;
+  bool ok = true;
+  for (const FieldReader& name : names) {
+    int layer = 0;
+    if (name.ReadLayer(layer)) {
+      mask.bits |= 1u << layer;
+    } else {
+      ok = false;
+    }
+  }
+  if (ok) out = mask;
+  return ok;
+}
+
 bool FieldReader::ReadLayer(int& out) const {
   const json& j = J(json_);
   if (!j.is_string()) return Fail("expected a layer name, got " + Describe(j));

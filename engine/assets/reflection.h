@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,6 +89,12 @@ class LoadContext {
   std::vector<std::string> errors_;
 };
 
+// Bits of layers, written in content as a list of layer names (["Default", "Water"]).
+struct LayerMask {
+  std::uint32_t bits = 0;
+  constexpr bool operator==(const LayerMask&) const = default;
+};
+
 // Name table of an enum written by name in content.
 struct EnumTable {
   std::string name;
@@ -124,7 +131,11 @@ class FieldReader {
   bool Read(Vec3& out, float defaultZ = 0) const;
   // [r, g, b] or [r, g, b, a], each in 0..1.
   bool Read(Color& out) const;
+  // [x, y, width, height], width and height not negative.
+  bool Read(Rect& out) const;
   bool ReadLayer(int& out) const;
+  // A list of layer names.
+  bool Read(LayerMask& out) const;
   bool ReadEnum(const EnumTable& table, long long& out) const;
   bool Elements(std::vector<FieldReader>& out) const;
 
@@ -141,15 +152,19 @@ class FieldReader {
 };
 
 // How each field type is read. Specialised below for every supported kind.
+// `constant`: the value does not depend on the instance (no object or component reference in
+// it), so it can be checked when the file loads.
 template <class T, class Enable = void>
 struct FieldCodec {
   static constexpr bool supported = false;
+  static constexpr bool constant = false;
 };
 
 namespace detail {
 template <class T>
 struct ValueCodec {
   static constexpr bool supported = true;
+  static constexpr bool constant = true;
   static bool Compile(const FieldReader& reader, Producer<T>& out) {
     T value{};
     if (!reader.Read(value)) return false;
@@ -175,10 +190,15 @@ template <>
 struct FieldCodec<Vec3> : detail::ValueCodec<Vec3> {};
 template <>
 struct FieldCodec<Color> : detail::ValueCodec<Color> {};
+template <>
+struct FieldCodec<Rect> : detail::ValueCodec<Rect> {};
+template <>
+struct FieldCodec<LayerMask> : detail::ValueCodec<LayerMask> {};
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr bool supported = true;
+  static constexpr bool constant = true;
   static bool Compile(const FieldReader& reader, Producer<E>& out) {
     long long value = 0;
     if (!reader.ReadEnum(EnumTableOf<E>(), value)) return false;
@@ -191,6 +211,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<Ref<GameObject>> {
   static constexpr bool supported = true;
+  static constexpr bool constant = false;
   static bool Compile(const FieldReader& reader, Producer<Ref<GameObject>>& out) {
     int object = -1;
     bool isNull = false;
@@ -208,6 +229,7 @@ struct FieldCodec<Ref<GameObject>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<!std::is_same_v<T, GameObject>>> {
   static constexpr bool supported = true;
+  static constexpr bool constant = false;
   static bool Compile(const FieldReader& reader, Producer<Ref<T>>& out) {
     ComponentMatcher matcher{typeid(T),
                              [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }};
@@ -226,6 +248,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<!std::is_same_v<T, GameObject>>> {
 template <>
 struct FieldCodec<AssetRef> {
   static constexpr bool supported = true;
+  static constexpr bool constant = true;
   static bool Compile(const FieldReader& reader, Producer<AssetRef>& out) {
     AssetRef ref;
     if (!reader.ReadAssetRef(ref)) return false;
@@ -239,6 +262,7 @@ struct FieldCodec<AssetRef> {
 template <class A>
 struct FieldCodec<std::shared_ptr<A>> {
   static constexpr bool supported = true;
+  static constexpr bool constant = true;
   static bool Compile(const FieldReader& reader, Producer<std::shared_ptr<A>>& out) {
     std::shared_ptr<void> asset;
     if (!reader.ReadAsset(typeid(A), asset)) return false;
@@ -251,6 +275,7 @@ struct FieldCodec<std::shared_ptr<A>> {
 template <class T>
 struct FieldCodec<std::vector<T>, std::enable_if_t<FieldCodec<T>::supported>> {
   static constexpr bool supported = true;
+  static constexpr bool constant = FieldCodec<T>::constant;
   static bool Compile(const FieldReader& reader, Producer<std::vector<T>>& out) {
     std::vector<FieldReader> elements;
     if (!reader.Elements(elements)) return false;

@@ -9,12 +9,16 @@
 
 namespace engine {
 
+class Sprite;
+
 // Geometry in an object's local space: vertices, uvs, colours and triangles (index triples).
 // Setting vertices or triangles recomputes the bounds; `SetBounds` overrides them until the next
 // such change. The device copy is refreshed at the next draw after any change.
 class Mesh {
  public:
   explicit Mesh(std::string name = "mesh") : name_(std::move(name)) {}
+  // The quad a sprite covers, around its pivot, with the uvs of its rectangle.
+  static std::shared_ptr<Mesh> FromSprite(const Sprite& sprite);
   Mesh(const Mesh&) = delete;
   Mesh& operator=(const Mesh&) = delete;
 

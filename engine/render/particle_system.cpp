@@ -8,6 +8,8 @@
 
 namespace engine {
 
+std::string_view ParticleSystem::DefaultShader() const { return builtin_shader::kSprite; }
+
 void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
@@ -129,7 +131,7 @@ void ParticleSystem::Draw(const Mat3& world_to_clip) {
   if (!buffer_.Upload(positions, uvs, colors, indices, "particles of " + name())) return;
   const Material* material = sharedMaterial().get();
   if (material == nullptr) {
-    if (!default_material_) default_material_ = Material::FromShader(builtin_shader::kSprite);
+    if (!default_material_) default_material_ = Material::FromShader(DefaultShader());
     material = default_material_.get();
   }
   if (material == nullptr) return;

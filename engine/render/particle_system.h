@@ -58,6 +58,7 @@ class ParticleSystem : public Renderer {
 
  protected:
   void Awake() override;
+  std::string_view DefaultShader() const override;
 
  private:
   struct Particle {

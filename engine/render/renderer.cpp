@@ -6,6 +6,17 @@
 
 namespace engine {
 
+const std::shared_ptr<Material>& Renderer::material() {
+  if (ownsMaterial_) return material_;
+  std::shared_ptr<Material> source = material_;
+  if (!source && !DefaultShader().empty()) source = Material::FromShader(DefaultShader());
+  if (source) {
+    material_ = std::make_shared<Material>(*source);
+    ownsMaterial_ = true;
+  }
+  return material_;
+}
+
 Bounds Renderer::WorldBounds(const Bounds& local) const {
   const Mat3 m = transform().localToWorldMatrix();
   const Vec3 mn = local.min(), mx = local.max();

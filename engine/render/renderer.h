@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -16,8 +17,17 @@ class Renderer : public Component {
 
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // Materials loaded from content are shared by every renderer that names the same file: change
+  // them only through `material()`, which gives this renderer a copy of its own.
   const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
-  void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+  void SetSharedMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+    ownsMaterial_ = false;
+  }
+  // The material this renderer alone draws with. The first call replaces the shared material (or
+  // the renderer's built-in default) with a private copy, so property changes made through it touch
+  // no other object; textures stay shared. Null when there is nothing to copy.
+  const std::shared_ptr<Material>& material();
 
   // World-space box around what is drawn; empty (zero extents at the origin) when nothing is.
   virtual Bounds bounds() const = 0;
@@ -27,10 +37,13 @@ class Renderer : public Component {
  protected:
   // The local box `local` under this object's transform, as an axis-aligned world box.
   Bounds WorldBounds(const Bounds& local) const;
+  // The built-in shader drawn with when no material is set; empty when none is.
+  virtual std::string_view DefaultShader() const { return {}; }
 
  private:
   int sortingOrder_ = 0;
   std::shared_ptr<Material> material_;
+  bool ownsMaterial_ = false;
 };
 
 // Sorts every renderer on this object and below as one unit, at `sortingOrder`.

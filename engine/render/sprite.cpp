@@ -1,5 +1,6 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -71,7 +72,9 @@ std::vector<Vec2> SimplifyLoop(const std::vector<Vec2>& loop, float tolerance) {
 }  // namespace
 
 std::vector<std::vector<Vec2>> TraceAlphaOutline(const std::vector<uint8_t>& rgba, int width, int height,
-                                                 Rect rect, float tolerance) {
+                                                 Rect rect, float tolerance, float alpha_threshold) {
+  // The smallest alpha byte at or above the threshold (0.5 -> 128).
+  const int solid = std::clamp(static_cast<int>(std::ceil(alpha_threshold * 255.0f)), 1, 255);
   const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
   const int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height);
   std::vector<std::vector<Vec2>> result;
@@ -81,7 +84,7 @@ std::vector<std::vector<Vec2>> TraceAlphaOutline(const std::vector<uint8_t>& rgb
     if (x < 0 || y < 0 || x >= w || y >= h) return false;
     const size_t i =
         (static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0 + x)) * 4 + 3;
-    return rgba[i] >= 128;  // alpha >= 0.5
+    return rgba[i] >= solid;
   };
   const int stride = w + 1;
   auto vertex = [&](int x, int y) { return y * stride + x; };
@@ -180,6 +183,19 @@ Bounds Sprite::bounds() const {
   return b;
 }
 
+void Sprite::SetOutlineSettings(const SpriteOutlineSettings& settings) {
+  if (!(settings.alphaThreshold > 0 && settings.alphaThreshold <= 1) ||
+      !(settings.tolerance >= 0 && std::isfinite(settings.tolerance))) {
+    Log::Error("Sprite of " + texture_->Name() +
+               ": outline settings need an alpha threshold in (0, 1] and a tolerance of 0 or more");
+    return;
+  }
+  if (settings == outline_settings_) return;
+  outline_settings_ = settings;
+  outline_done_ = false;
+  outline_.clear();
+}
+
 const std::vector<std::vector<Vec2>>& Sprite::Outline() const {
   if (outline_done_) return outline_;
   outline_done_ = true;
@@ -187,7 +203,8 @@ const std::vector<std::vector<Vec2>>& Sprite::Outline() const {
     Log::Error("Sprite of " + texture_->Name() + " has no outline: its pixels are not kept");
     return outline_;
   }
-  auto loops = TraceAlphaOutline(texture_->Pixels(), texture_->Width(), texture_->Height(), rect_, 1.0f);
+  auto loops = TraceAlphaOutline(texture_->Pixels(), texture_->Width(), texture_->Height(), rect_,
+                                 outline_settings_.tolerance, outline_settings_.alphaThreshold);
   const Vec2 origin{pivot_.x * rect_.width, pivot_.y * rect_.height};
   for (auto& loop : loops) {
     for (Vec2& p : loop) p = (p - origin) / pixels_per_unit_;

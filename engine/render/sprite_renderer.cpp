@@ -5,6 +5,8 @@
 
 namespace engine {
 
+std::string_view SpriteRenderer::DefaultShader() const { return builtin_shader::kSprite; }
+
 void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> sprite) {
   sprite_ = std::move(sprite);
   dirty_ = true;
@@ -37,7 +39,7 @@ void SpriteRenderer::Draw(const Mat3& world_to_clip) {
   }
   const Material* material = sharedMaterial().get();
   if (material == nullptr) {
-    if (!default_material_) default_material_ = Material::FromShader(builtin_shader::kSprite);
+    if (!default_material_) default_material_ = Material::FromShader(DefaultShader());
     material = default_material_.get();
   }
   if (material == nullptr) return;

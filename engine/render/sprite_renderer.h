@@ -22,6 +22,9 @@ class SpriteRenderer : public Renderer {
   Bounds bounds() const override;
   void Draw(const Mat3& world_to_clip) override;
 
+ protected:
+  std::string_view DefaultShader() const override;
+
  private:
   std::shared_ptr<Sprite> sprite_;
   Color color_ = Color::White();
