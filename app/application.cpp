@@ -12,12 +12,16 @@
 #include "app/sdk_setup.h"
 #include "app/settings.h"
 #include "game/services/vorlin_app.h"
+#include "engine/assets/asset_system.h"
+#include "engine/assets/scene_templates.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/di/context.h"
+#include "engine/engine_components.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
@@ -36,7 +40,8 @@ std::string ContentDir(const CommandLine& options) {
 }
 
 double SecondsNow() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -56,10 +61,11 @@ int RunApplication(const CommandLine& options) {
     return !out.empty();
   });
 
-  std::uint64_t seed = options.seed ? *options.seed
-                       : settings.seed
-                           ? *settings.seed
-                           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::uint64_t seed =
+      options.seed ? *options.seed
+      : settings.seed
+          ? *settings.seed
+          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
 
   std::optional<engine::InputScript> script;
@@ -89,12 +95,18 @@ int RunApplication(const CommandLine& options) {
     return 1;
   }
 
+  // Every type content can name is known before the first template loads.
+  engine::RegisterEngineComponents();
+  // Content paths resolve in the source folder, then in what the build made from it (textures, sounds).
+  engine::AssetSystem assets({contentDir, RUBOUT_DEFAULT_BUILT_CONTENT_DIR});
+
   engine::Runtime::Options runtimeOptions;
   runtimeOptions.fixedClock = options.headless;
   engine::Runtime runtime(runtimeOptions);
   if (!options.headless) runtime.SetRealClock(SecondsNow);
   runtime.SetFixedDeltaTime(static_cast<float>(settings.fixedDeltaTime));
   runtime.SetTargetFrameRate(settings.targetFrameRate);
+  engine::UseSceneTemplates(runtime, assets, engine::di::TreePreparation(nullptr));
 
   // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
   engine::AudioDevice audio({.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});

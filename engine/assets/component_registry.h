@@ -77,9 +77,8 @@ Validator<V> Above(V low) {
 }
 template <class V>
 Validator<V> AtLeast(V low) {
-  return [low](const V& v) {
-    return v >= low ? std::string() : "must be at least " + detail::NumberText(low);
-  };
+  return
+      [low](const V& v) { return v >= low ? std::string() : "must be at least " + detail::NumberText(low); };
 }
 template <class V>
 Validator<V> Between(V low, V high) {
@@ -97,7 +96,8 @@ template <class T, class V, class Store>
 FieldInfo MakeField(const std::string& name, Store store, Validator<V> check) {
   static_assert(FieldCodec<V>::supported, "this field type cannot be read from content");
   if constexpr (!FieldCodec<V>::constant) {
-    if (check) Log::Error("field '" + name + "' holds references and cannot be checked at load; its check is ignored");
+    if (check)
+      Log::Error("field '" + name + "' holds references and cannot be checked at load; its check is ignored");
   }
   return FieldInfo{name, [store, check](const FieldReader& reader) -> Assignment {
                      Producer<V> produce;
@@ -137,7 +137,8 @@ class TypeBuilder {
 
   // A value kept behind a setter of T (or of a base of T): `.Property("color", &T::SetColor)`.
   template <class C, class P>
-  TypeBuilder& Property(const std::string& name, void (C::*setter)(P), Validator<std::decay_t<P>> check = {}) {
+  TypeBuilder& Property(const std::string& name, void (C::*setter)(P),
+                        Validator<std::decay_t<P>> check = {}) {
     static_assert(std::is_base_of_v<C, T>, "the setter must belong to the registered class or a base");
     using V = std::decay_t<P>;
     if (!info_) return *this;

@@ -10,8 +10,10 @@ namespace engine {
 
 void RegisterAudioComponents() {
   ComponentRegistry::Register<AudioSource>("AudioSource")
-      .Setter<std::shared_ptr<AudioClip>>(
-          "clip", [](AudioSource& source, std::shared_ptr<AudioClip> clip) { source.SetClip(clip ? *clip : AudioClip()); })
+      .Setter<std::shared_ptr<AudioClip>>("clip",
+                                          [](AudioSource& source, std::shared_ptr<AudioClip> clip) {
+                                            source.SetClip(clip ? *clip : AudioClip());
+                                          })
       .Property("volume", &AudioSource::volume, &AudioSource::SetVolume, Between(0.0f, 1.0f))
       .Property("loop", &AudioSource::loop, &AudioSource::SetLoop)
       .Property("playOnAwake", &AudioSource::playOnAwake, &AudioSource::SetPlayOnAwake);

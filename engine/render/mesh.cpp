@@ -12,9 +12,13 @@ std::shared_ptr<Mesh> Mesh::FromSprite(const Sprite& sprite) {
   auto mesh = std::make_shared<Mesh>("sprite " + sprite.texture()->Name());
   const Vec2 mn = sprite.LocalMin(), mx = sprite.LocalMax();
   const Rect r = sprite.rect();
-  const float tw = static_cast<float>(sprite.texture()->Width()), th = static_cast<float>(sprite.texture()->Height());
+  const float tw = static_cast<float>(sprite.texture()->Width()),
+              th = static_cast<float>(sprite.texture()->Height());
   mesh->SetVertices({{mn.x, mn.y, 0}, {mx.x, mn.y, 0}, {mx.x, mx.y, 0}, {mn.x, mx.y, 0}});
-  mesh->SetUVs({{r.x / tw, r.y / th}, {r.xMax() / tw, r.y / th}, {r.xMax() / tw, r.yMax() / th}, {r.x / tw, r.yMax() / th}});
+  mesh->SetUVs({{r.x / tw, r.y / th},
+                {r.xMax() / tw, r.y / th},
+                {r.xMax() / tw, r.yMax() / th},
+                {r.x / tw, r.yMax() / th}});
   mesh->SetTriangles({0, 1, 2, 0, 2, 3});
   return mesh;
 }

@@ -164,7 +164,8 @@ bool FindSidecar(const AssetSource& source, std::string& out) {
   return true;
 }
 
-bool ReadSidecar(const AssetSource& source, const std::string& path, const Texture& texture, SpriteShape& shape) {
+bool ReadSidecar(const AssetSource& source, const std::string& path, const Texture& texture,
+                 SpriteShape& shape) {
   std::filesystem::path file;
   source.assets->Locate(path, file);
   LoadContext context(path, source.assets);
@@ -233,7 +234,8 @@ std::shared_ptr<Sprite> LoadSprite(const AssetSource& source) {
   std::string sidecar;
   if (!FindSidecar(source, sidecar)) return nullptr;
   if (!sidecar.empty() && !ReadSidecar(source, sidecar, *texture, shape)) return nullptr;
-  auto sprite = Reporting(source, [&] { return Sprite::Create(texture, shape.rect, shape.pivot, shape.pixelsPerUnit); });
+  auto sprite = Reporting(
+      source, [&] { return Sprite::Create(texture, shape.rect, shape.pivot, shape.pixelsPerUnit); });
   if (sprite) sprite->SetOutlineSettings(shape.outline);
   return sprite;
 }
@@ -351,8 +353,9 @@ std::shared_ptr<Material> LoadMaterial(const AssetSource& source) {
       }
     }
   }
-  auto material = shader ? std::make_shared<Material>(shader, std::filesystem::path(source.display).stem().string())
-                         : nullptr;
+  auto material =
+      shader ? std::make_shared<Material>(shader, std::filesystem::path(source.display).stem().string())
+             : nullptr;
   auto props = root.find("properties");
   if (props != root.end() && !props->is_object()) {
     context.FieldError("properties", "expected an object of shader properties by name");
@@ -392,10 +395,10 @@ std::shared_ptr<Material> LoadMaterial(const AssetSource& source) {
 }  // namespace
 
 void RegisterRenderAssets() {
-  ComponentRegistry::RegisterEnum<FilterMode>("FilterMode",
-                                              {{"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear}});
-  ComponentRegistry::RegisterEnum<TextureFormat>("TextureFormat",
-                                                 {{"RGBA8", TextureFormat::RGBA8}, {"R8", TextureFormat::R8}});
+  ComponentRegistry::RegisterEnum<FilterMode>(
+      "FilterMode", {{"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear}});
+  ComponentRegistry::RegisterEnum<TextureFormat>(
+      "TextureFormat", {{"RGBA8", TextureFormat::RGBA8}, {"R8", TextureFormat::R8}});
   AssetTypes::Register<Texture>("Texture", LoadTexture);
   AssetTypes::Register<RenderTexture>("RenderTexture", LoadRenderTexture);
   AssetTypes::Register<Sprite>("Sprite", LoadSprite);

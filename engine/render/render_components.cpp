@@ -44,13 +44,15 @@ void SetBursts(ParticleSystem& system, const std::vector<Vec2>& bursts) {
 
 void RegisterRenderComponents() {
   ComponentRegistry::RegisterEnum<CameraClearFlags>(
-      "CameraClearFlags", {{"SolidColor", CameraClearFlags::SolidColor}, {"Nothing", CameraClearFlags::Nothing}});
+      "CameraClearFlags",
+      {{"SolidColor", CameraClearFlags::SolidColor}, {"Nothing", CameraClearFlags::Nothing}});
 
   ComponentRegistry::Register<Camera>("Camera")
       .Property("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize, Above(0.0f))
       .Property("backgroundColor", &Camera::backgroundColor, &Camera::SetBackgroundColor)
       .Property("clearFlags", &Camera::clearFlags, &Camera::SetClearFlags)
-      .Setter<LayerMask>("cullingMask", [](Camera& camera, LayerMask mask) { camera.SetCullingMask(mask.bits); })
+      .Setter<LayerMask>("cullingMask",
+                         [](Camera& camera, LayerMask mask) { camera.SetCullingMask(mask.bits); })
       .Property("depth", &Camera::depth, &Camera::SetDepth)
       .Property("targetTexture", &Camera::targetTexture, &Camera::SetTargetTexture)
       .Property("rect", &Camera::rect, &Camera::SetRect, Validator<Rect>(CheckViewRect));

@@ -154,7 +154,7 @@ TEST_F(ShippedContent, ExampleSceneDrawsItsTileAndPlaysItsSound) {
     int x, y;
     bool inside;
   };
-  const Probe probes[] = {{741, 1471, true},  {790, 1520, true},  {838, 1568, true}, {738, 1520, false},
+  const Probe probes[] = {{741, 1471, true},  {790, 1520, true},  {838, 1568, true},  {738, 1520, false},
                           {842, 1520, false}, {790, 1468, false}, {790, 1572, false}, {540, 1170, false}};
   for (const Probe& p : probes) {
     const auto px = image.At(p.x, p.y);
