@@ -1,10 +1,12 @@
 #include "engine/engine_components.h"
 
+#include "engine/anim/anim_types.h"
 #include "engine/audio/audio_assets.h"
 #include "engine/audio/audio_components.h"
 #include "engine/di/context.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 
@@ -16,7 +18,9 @@ void RegisterEngineComponents() {
   di::RegisterComponents();
   RegisterRenderComponents();
   RegisterAudioComponents();
-  // Each further layer adds its one call here (physics, animation, user interface).
+  RegisterAnimationTypes();
+  RegisterUiTypes();
+  // Each further layer adds its one call here (physics).
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/template.h"
@@ -55,7 +57,8 @@ std::vector<std::type_index> TypesOf(const std::string& path, bool& known) {
   if (StartsWith(path, "materials/") && EndsWith(path, ".json")) return {typeid(engine::Material)};
   if (StartsWith(path, "render_textures/") && EndsWith(path, ".json")) return {typeid(engine::RenderTexture)};
   if (EndsWith(path, ".json")) {
-    // A data asset names its registered type at the top; anything else is a template.
+    // A data asset names its registered type at the top, animation files have their own keys;
+    // anything else is a template.
     std::ifstream in(kSource / path);
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
     if (doc.is_object() && doc.contains("type") && doc["type"].is_string()) {
@@ -64,6 +67,8 @@ std::vector<std::type_index> TypesOf(const std::string& path, bool& known) {
       known = false;
       return {};
     }
+    if (doc.is_object() && doc.contains("curves")) return {typeid(engine::AnimationClip)};
+    if (doc.is_object() && doc.contains("states")) return {typeid(engine::AnimatorController)};
     return {typeid(engine::Template)};
   }
   known = false;
