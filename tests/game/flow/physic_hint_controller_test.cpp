@@ -320,6 +320,8 @@ TEST_F(PhysicsLevelTemplateTest, BadFieldsAreLoadErrorsNamingTheFileObjectAndFie
        "field 'LayersOverrides[0].layer3': unknown field of LayersOverride"},
       {R"({"type": "PhysicsOverrides", "LayersOverrides": [{"layer1": 8, "layer2": 9, "ignore": "yes"}]})",
        "field 'LayersOverrides[0].ignore': expected true or false"},
+      {R"({"type": "PhysicsOverrides", "LayersOverrides": [{"layer1": 8, "layer2": 32}]})",
+       "field 'LayersOverrides[0].layer2': must be from 0 to 31"},
       {R"({"type": "PhysicsOverrides", "LayersOverrides": [[8, 9, true]]})",
        "field 'LayersOverrides[0]': expected an object"},
       {R"({"type": "PhysicsOverrides", "GeneralPhysicSpeed": "fast"})", "field 'GeneralPhysicSpeed'"},
