@@ -28,7 +28,9 @@ class PhysicsController : public engine::Component, public engine::di::IInitiali
   void HandlePhysicOverrides(const engine::Ref<PhysicsOverrides>& physicsOverrides);
   void ResetPhysicToDefault();
 
-  float physicSpeed() const { return _physicSpeed; }
+  // The physics speed in force: 1 unless a physics level set its own.
+  float PhysicSpeed() const { return _physicSpeed; }
+  // The step Initialize recorded; the step of every reset.
   float DefaultFixedDeltaTime() const { return defaultFixedDeltaTime; }
 
  protected:
@@ -39,7 +41,6 @@ class PhysicsController : public engine::Component, public engine::di::IInitiali
   void SetPhysicsOverrides(const PhysicsOverrides& physicsOverrides);
   void ResetCollisionLayers();
   void ResetSpeedLimits();
-  float PhysicSpeed() const { return _physicSpeed; }
   // Also shortens (or lengthens) the fixed step, so a faster level takes more steps per second.
   void SetPhysicSpeed(float value);
   void OnPhysicsStep();

@@ -90,7 +90,7 @@ class PhysicsControllerTest : public testing::Test {
   }
 
   void ExpectDefaults() {
-    EXPECT_FLOAT_EQ(controller->physicSpeed(), 1);
+    EXPECT_FLOAT_EQ(controller->PhysicSpeed(), 1);
     EXPECT_FLOAT_EQ(Physics2D::fixedDeltaTime(), controller->DefaultFixedDeltaTime());
     EXPECT_FLOAT_EQ(Physics2D::maxRotationSpeed(), 360);
     EXPECT_FLOAT_EQ(Physics2D::maxTranslationSpeed(), 100);
@@ -237,7 +237,7 @@ TEST_P(ControllerPhysicSpeedTest, ASpeedAboveOneHalfShortensTheStepUntilTheLevel
   Build();
   controller->HandlePhysicOverrides(Overrides(c.generalPhysicSpeed));
   EXPECT_FLOAT_EQ(Physics2D::fixedDeltaTime(), c.expectedStep);
-  EXPECT_FLOAT_EQ(controller->physicSpeed(), c.expectedSpeed);
+  EXPECT_FLOAT_EQ(controller->PhysicSpeed(), c.expectedSpeed);
 
   // One second of frames takes as many fixed steps as the step fits into it.
   const std::int64_t before = rt.fixedStepCount();
@@ -246,7 +246,7 @@ TEST_P(ControllerPhysicSpeedTest, ASpeedAboveOneHalfShortensTheStepUntilTheLevel
 
   controller->ResetPhysicToDefault();
   EXPECT_FLOAT_EQ(Physics2D::fixedDeltaTime(), c.projectStep);
-  EXPECT_FLOAT_EQ(controller->physicSpeed(), 1);
+  EXPECT_FLOAT_EQ(controller->PhysicSpeed(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControllerPhysicSpeedTest,
@@ -261,7 +261,7 @@ TEST_F(PhysicsControllerTest, ANonFiniteSpeedIsRefusedWithTheLevelObjectNamed) {
   engine::LogCapture log;
   controller->HandlePhysicOverrides(Overrides(INFINITY));
   EXPECT_TRUE(log.Contains("PhysicsOverrides on 'Level': GeneralPhysicSpeed", engine::LogLevel::Error));
-  EXPECT_FLOAT_EQ(controller->physicSpeed(), 1);
+  EXPECT_FLOAT_EQ(controller->PhysicSpeed(), 1);
   EXPECT_FLOAT_EQ(Physics2D::fixedDeltaTime(), kStep);
 }
 
