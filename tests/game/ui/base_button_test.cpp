@@ -20,7 +20,8 @@ std::string ButtonTemplate(const std::string& type, bool interactable) {
         {"type": "Image"}, {"type": "Button"},
         {"type": "CanvasGroup", "interactable": )" +
          std::string(interactable ? "true" : "false") + R"(},
-        {"type": ")" + type + R"(",
+        {"type": ")" +
+         type + R"(",
          "onHoldButtonObjects": ["@Button/Hold"],
          "onStateObjects": ["@Button/On", "@Button/Both"],
          "offStateObjects": ["@Button/Off", "@Button/Both"]}],

@@ -23,17 +23,19 @@ const engine::Vec2 kRestart{800, 150};
 
 std::string ButtonAt(const std::string& name, const std::string& type, int x, bool shown,
                      const std::string& extra = "", const std::string& children = "") {
-  const char* group = shown ? R"({"type": "CanvasGroup"})"
-                            : R"({"type": "CanvasGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false})";
+  const char* group =
+      shown ? R"({"type": "CanvasGroup"})"
+            : R"({"type": "CanvasGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false})";
   return R"({"name": ")" + name + R"(", "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
        "sizeDelta": [200, 100], "anchoredPosition": [)" +
          std::to_string(x) + R"(, 100]},
-      {"type": "Image"}, {"type": "Button"}, )" + group +
-         R"(, {"type": ")" + type + "\"" + extra + R"(}], "children": [)" + children + "]}";
+      {"type": "Image"}, {"type": "Button"}, )" +
+         group + R"(, {"type": ")" + type + "\"" + extra + R"(}], "children": [)" + children + "]}";
 }
 
-engine::SdkConfig Ads(engine::AdAvailability hint, engine::AdAvailability interstitials = rubout_test::kNever) {
+engine::SdkConfig Ads(engine::AdAvailability hint,
+                      engine::AdAvailability interstitials = rubout_test::kNever) {
   engine::SdkConfig c = engine::SdkConfig::Defaults();
   c.placements["ad_rewarded_hint"] = Placement(hint, 1);
   c.placements["ad_interstitial_afterLevel"] = Placement(interstitials, 1);
@@ -121,7 +123,8 @@ TEST_F(LevelButtonsTest, AGrantedHintRestartsTheLevelAndKeepsTheButtonHidden) {
   EXPECT_EQ(world.ad.sdk.Count("show_rewarded"), 1);
   EXPECT_TRUE(DefaultLook());
   EXPECT_TRUE(Hidden(hint));
-  EXPECT_EQ(world.ad.seen, (Strings{"reset (hint)", "restart (hint)", "pre-hint (hint)", "hint (hint)", "started (hint)"}));
+  EXPECT_EQ(world.ad.seen,
+            (Strings{"reset (hint)", "restart (hint)", "pre-hint (hint)", "hint (hint)", "started (hint)"}));
 
   // During a hinted level the restart button only clicks.
   world.ad.seen.clear();
@@ -190,7 +193,8 @@ TEST_F(NextLevelWithInterstitialTest, TheFreezeHoldsUntilTheInterstitialCloses) 
 
 class ConnectionMessagesTest : public testing::Test {
  protected:
-  explicit ConnectionMessagesTest(engine::SdkConfig config = Ads(rubout_test::kNever)) : world(std::move(config)) {}
+  explicit ConnectionMessagesTest(engine::SdkConfig config = Ads(rubout_test::kNever))
+      : world(std::move(config)) {}
 
   void SetUp() override {
     auto window = [](const std::string& name) {
@@ -198,14 +202,15 @@ class ConnectionMessagesTest : public testing::Test {
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
           {"type": "CanvasGroup"},
           {"type": "DefaultWindow", "CloseButtons": ["@)" +
-             name + R"(/Ok:BaseButton"]}], "children": [)" + ButtonAt("Ok", "DefaultButton", 100, true) + "]}";
+             name + R"(/Ok:BaseButton"]}], "children": [)" + ButtonAt("Ok", "DefaultButton", 100, true) +
+             "]}";
     };
     root = world.Make(R"({"name": "Canvas",
         "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "EventSystem"},
                        {"type": "ConnectionUI", "noConnectionWindow": "@NoConnection:DefaultWindow",
                         "badConnectionWindow": "@BadConnection:DefaultWindow"}],
-        "children": [)" + window("NoConnection") +
-                      ", " + window("BadConnection") + "]}");
+        "children": [)" +
+                      window("NoConnection") + ", " + window("BadConnection") + "]}");
     ASSERT_TRUE(root);
     world.rt().RunFrame();
   }

@@ -136,8 +136,8 @@ TEST_F(LoadingScreenTest, ItFadesOutOverItsHideDurationAndIsDestroyedThen) {
 class HoldAreaTest : public LevelScreenTest {
  protected:
   void SetUp() override {
-    engine::GameObject* area = world.Make(Canvas(-1, R"({"name": "HoldArea", "components": [)" +
-                                                         std::string(kFullScreen) + R"(,
+    engine::GameObject* area =
+        world.Make(Canvas(-1, R"({"name": "HoldArea", "components": [)" + std::string(kFullScreen) + R"(,
         {"type": "Image", "color": [0, 0, 0, 0]}, {"type": "HoldAreaUIController"}]})"));
     ASSERT_TRUE(area);
     hold = area->Find("HoldArea")->GetComponent<HoldAreaUIController>();
@@ -191,7 +191,9 @@ TEST_F(HoldAreaTest, APointerReleasedOutsideTheWindowOrByFocusLossLetsGo) {
                                  engine::Input::PointerHeld(), engine::Input::PointerUp()};
   });
   const std::function<void()> releases[] = {
-      [] { engine::Input::Release({-40, 2600}); },
+      [] {
+        engine::Input::Release({-40, 2600});
+      },
       [] { engine::Input::ReleaseInPlace(); },
   };
   for (const auto& release : releases) {
@@ -219,8 +221,8 @@ TEST_F(HoldAreaTest, AnAreaSwitchedOffWhileHeldLetsGo) {
 
 // Between a reset and the next level start the block window covers the hold area.
 TEST_F(HoldAreaTest, TheBlockWindowCatchesPressesFromTheResetToTheNextLevelStart) {
-  engine::GameObject* block = world.Make(Canvas(5, R"({"name": "Block", "components": [)" +
-                                                       std::string(kFullScreen) + R"(,
+  engine::GameObject* block =
+      world.Make(Canvas(5, R"({"name": "Block", "components": [)" + std::string(kFullScreen) + R"(,
       {"type": "Image", "color": [0, 0, 0, 0.2]}, {"type": "CanvasGroup", "alpha": 0.5},
       {"type": "BlockUI", "showDuration": 0.3, "hideDuration": 0.3}]})"));
   ASSERT_TRUE(block);

@@ -29,15 +29,16 @@ class UiTransitionTest : public testing::Test {
   DefaultWindow* MakeItem(const ItemSetup& s) {
     const std::string start = s.startShown ? R"("alpha": 1, "interactable": true, "blocksRaycasts": true)"
                                            : R"("alpha": 0, "interactable": false, "blocksRaycasts": false)";
-    engine::GameObject* root = world.Make(R"({"name": "Canvas",
+    engine::GameObject* root =
+        world.Make(R"({"name": "Canvas",
       "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
       "children": [{"name": "Item", "components": [
         {"type": "RectTransform", "sizeDelta": [300, 200]},
-        {"type": "CanvasGroup", )" + start + R"(},
+        {"type": "CanvasGroup", )" +
+                   start + R"(},
         {"type": "DefaultWindow", "showDuration": )" +
-                                          std::to_string(s.showDuration) + R"(, "hideDuration": )" +
-                                          std::to_string(s.hideDuration) + R"(, "delay": )" +
-                                          std::to_string(s.delay) + "}]}]}");
+                   std::to_string(s.showDuration) + R"(, "hideDuration": )" + std::to_string(s.hideDuration) +
+                   R"(, "delay": )" + std::to_string(s.delay) + "}]}]}");
     EXPECT_TRUE(root);
     return root ? root->Find("Item")->GetComponent<DefaultWindow>() : nullptr;
   }
@@ -69,18 +70,12 @@ TEST_F(UiTransitionTest, RequestsRunTheirTransitionFrameByFrame) {
     std::vector<Check> checks;
   };
   const Case cases[] = {
-      {"durations 0: a show switches before it returns",
-       {},
-       {kShow},
-       {{0, {1, true, true}, true, false}}},
+      {"durations 0: a show switches before it returns", {}, {kShow}, {{0, {1, true, true}, true, false}}},
       {"durations 0: a hide switches before it returns",
        {0, 0, 0, true},
        {kHide},
        {{0, {0, false, false}, false, false}}},
-      {"a delay of 0.01 is no delay",
-       {0, 0, 0.01f},
-       {kShow},
-       {{0, {1, true, true}, true, false}}},
+      {"a delay of 0.01 is no delay", {0, 0, 0.01f}, {kShow}, {{0, {1, true, true}, true, false}}},
       {"a delay of 0.5 keeps everything as it was for 30 frames, then switches",
        {0, 0, 0.5f},
        {kShow},
@@ -247,7 +242,8 @@ TEST_F(UiTransitionTest, ClipsReplaceTheFadeForTheirDirectionOnly) {
 }
 
 TEST_F(UiTransitionTest, AClipWithNothingToPlayItCompletesAtOnceAndSaysWhy) {
-  world.WriteFile("anim/open.json", R"({"name": "Open", "curves": [{"property": "localScale.x", "keys": [[0, 1], [1, 1]]}]})");
+  world.WriteFile("anim/open.json",
+                  R"({"name": "Open", "curves": [{"property": "localScale.x", "keys": [[0, 1], [1, 1]]}]})");
   engine::GameObject* root = world.Make(R"({"name": "Canvas",
       "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
       "children": [{"name": "Item", "components": [
