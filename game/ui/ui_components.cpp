@@ -65,9 +65,9 @@ void RegisterUiComponents() {
       .Field("AnimationComponent", &BaseUiItem::AnimationComponent)
       .Field("OpenAnimation", &BaseUiItem::OpenAnimation)
       .Field("CloseAnimation", &BaseUiItem::CloseAnimation)
-      .Field("showDuration", &BaseUiItem::showDuration)
-      .Field("hideDuration", &BaseUiItem::hideDuration)
-      .Field("delay", &BaseUiItem::delay);
+      .Field("showDuration", &BaseUiItem::showDuration, engine::Between(0.0f, 5.0f))
+      .Field("hideDuration", &BaseUiItem::hideDuration, engine::Between(0.0f, 1.0f))
+      .Field("delay", &BaseUiItem::delay, engine::Between(0.0f, 10.0f));
   R::Register<BaseWindow>("BaseWindow").Base<BaseUiItem>().Field("CloseButtons", &BaseWindow::CloseButtons);
   R::Register<BaseButton>("BaseButton")
       .Base<BaseUiItem>()
@@ -103,7 +103,13 @@ void RegisterUiComponents() {
       .Field("noConnectionWindow", &ConnectionUI::noConnectionWindow)
       .Field("badConnectionWindow", &ConnectionUI::badConnectionWindow);
 
-  R::RegisterData<LosingEmojis>("LosingEmojis").Field("emojis", &LosingEmojis::emojis);
+  // The lose window shows one of these at every fail; it cannot do without.
+  R::RegisterData<LosingEmojis>("LosingEmojis")
+      .Field("emojis", &LosingEmojis::emojis,
+             engine::Validator<std::vector<std::shared_ptr<engine::Sprite>>>(
+                 [](const std::vector<std::shared_ptr<engine::Sprite>>& emojis) {
+                   return emojis.empty() ? std::string("must hold at least one picture") : std::string();
+                 }));
   R::RegisterData<UI>("UI")
       .Field("MainCanvas", &UI::MainCanvas)
       .Field("BlockCanvas", &UI::BlockCanvas)
