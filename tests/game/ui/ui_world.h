@@ -30,7 +30,10 @@ namespace rubout_test {
 // that makes interface elements from template text.
 class UiWorld {
  public:
-  explicit UiWorld(engine::SdkConfig config = engine::SdkConfig::Defaults()) : ad(std::move(config)) {
+  explicit UiWorld(engine::SdkConfig config = engine::SdkConfig::Defaults(),
+                   std::vector<std::filesystem::path> contentRoots = {})
+      : ad(std::move(config)),
+        assets(contentRoots.empty() ? std::vector<std::filesystem::path>{ad.dir / "content"} : contentRoots) {
     engine::RegisterUiTypes();
     engine::RegisterAnimationTypes();
     RegisterUiComponents();
@@ -90,7 +93,7 @@ class UiWorld {
   SettingsService settings{ad.prefs};
   std::unique_ptr<AudioService> audio;
   Ombrel::UIService uiService;
-  engine::AssetSystem assets{{ad.dir / "content"}};
+  engine::AssetSystem assets;
   engine::di::Container container;
 
  private:
