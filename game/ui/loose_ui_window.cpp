@@ -28,7 +28,6 @@ void LooseUIWindow::OnAwake() {
   levelService->OnResetDataBetweenLevels.Subscribe([this] { Hide(); }, this);
   levelService->OnLevelWon.Subscribe([this] { Hide(); }, this);
   _hintService->OnPreHintActivated.Subscribe([this] { Hide(); }, this);
-  if (losingEmoji) defaultLosingImagePos = losingEmoji->transform().localPosition().xy();
   _uiService->OnFailImagePosUpdated.Subscribe([this](engine::Vec2 p) { MoveEmoji(p); }, this);
 }
 
@@ -52,6 +51,12 @@ void LooseUIWindow::Hide() {
 
 void LooseUIWindow::MoveEmoji(engine::Vec2 p) {
   if (!losingEmoji) return;
+  // The picture's rectangle places it only once it has woken, after this window; nothing else
+  // moves it, so its place at the first move is the one the template gave it.
+  if (!defaultPosTaken) {
+    defaultLosingImagePos = losingEmoji->transform().localPosition().xy();
+    defaultPosTaken = true;
+  }
   const engine::Vec2 place = p.SqrLength() < kZeroSqrLength ? defaultLosingImagePos : p;
   losingEmoji->transform().SetLocalPosition({place, 0});
 }

@@ -44,5 +44,6 @@ class LooseUIWindow : public BaseWindow {
   int emojiIndex = 0;
   Ombrel::UIService* _uiService = nullptr;
   engine::Vec2 defaultLosingImagePos;
+  bool defaultPosTaken = false;
   HintService* _hintService = nullptr;
 };

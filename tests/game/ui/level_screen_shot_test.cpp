@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/engine_components.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas_renderer.h"
@@ -26,11 +25,7 @@ class LevelScreenShotTest : public rubout_test::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    engine::RegisterEngineComponents();
-    RegisterUiComponents();
-    world = std::make_unique<rubout_test::UiWorld>(
-        engine::SdkConfig::Defaults(),
-        std::vector<fs::path>{fs::path(RUBOUT_TEST_SOURCE_DIR) / "content", RUBOUT_DEFAULT_BUILT_CONTENT_DIR});
+    world = std::make_unique<rubout_test::UiWorld>();
     engine::CanvasRenderer::Install();
     engine::GameObject* cameraObject = world->rt().scene().CreateGameObject("Main Camera");
     cameraObject->SetTag("MainCamera");
@@ -83,7 +78,9 @@ class LevelScreenShotTest : public rubout_test::GlTest {
     return all ? static_cast<double>(inked) / all : 0;
   }
   // A corner no element covers.
-  static std::array<uint8_t, 4> Background(const engine::Image& image) { return image.At(5, image.height / 3); }
+  static std::array<uint8_t, 4> Background(const engine::Image& image) {
+    return image.At(5, image.height / 3);
+  }
 
   void ExpectShown(const engine::Image& image, const std::string& path, double atLeast) const {
     EXPECT_GE(Covered(image, path), atLeast) << path << " is not on screen";
@@ -130,7 +127,8 @@ TEST_F(LevelScreenShotTest, AFailShowsTheLoseWindowWithItsPictureAndAWinTheNextB
   ExpectShown(failed, "MainCanvas/LoseWindow/Panel/Retry", 0.6);
   // The emoji is drawn over the panel: its middle is neither the panel nor the background.
   const engine::Rect emoji = RectOf("MainCanvas/LoseWindow/Panel/Emoji");
-  auto mid = failed.At(static_cast<int>(emoji.x + emoji.width / 2), static_cast<int>(emoji.y + emoji.height * 0.3f));
+  auto mid =
+      failed.At(static_cast<int>(emoji.x + emoji.width / 2), static_cast<int>(emoji.y + emoji.height * 0.3f));
   EXPECT_GT(mid[0], 200);
   EXPECT_LT(mid[2], 120) << "expected the yellow face";
 
@@ -150,7 +148,9 @@ TEST_F(LevelScreenShotTest, AMissingConnectionShowsItsMessageOverTheScreen) {
   const engine::Image image = Shot("no_connection");
   ExpectShown(image, "OverlayCanvas/ConnectionMessages/NoConnection/Panel", 0.8);
   ExpectShown(image, "OverlayCanvas/ConnectionMessages/NoConnection/Panel/Message", 0.02);
-  EXPECT_EQ(world->rt().scene().Find("OverlayCanvas/ConnectionMessages/BadConnection")
+  EXPECT_EQ(world->rt()
+                .scene()
+                .Find("OverlayCanvas/ConnectionMessages/BadConnection")
                 ->GetComponent<engine::CanvasGroup>()
                 ->alpha(),
             0);

@@ -8,14 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/anim_types.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/di/container.h"
+#include "engine/engine_components.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/ui_types.h"
 #include "game/services/audio_service.h"
 #include "game/services/settings_service.h"
 #include "game/ui/ui_components.h"
@@ -27,15 +26,15 @@ namespace rubout_test {
 
 // The interface's services as the game scene has them (the level hub, progress, hints over the
 // simulated SDK, sound on a silent device that keeps the runtime's time), bound in a container
-// that makes interface elements from template text.
+// that makes interface elements from template text or from the shipped content, which a test's
+// own files come before.
 class UiWorld {
  public:
-  explicit UiWorld(engine::SdkConfig config = engine::SdkConfig::Defaults(),
-                   std::vector<std::filesystem::path> contentRoots = {})
+  explicit UiWorld(engine::SdkConfig config = engine::SdkConfig::Defaults())
       : ad(std::move(config)),
-        assets(contentRoots.empty() ? std::vector<std::filesystem::path>{ad.dir / "content"} : contentRoots) {
-    engine::RegisterUiTypes();
-    engine::RegisterAnimationTypes();
+        assets({ad.dir / "content", std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content",
+                RUBOUT_DEFAULT_BUILT_CONTENT_DIR}) {
+    engine::RegisterEngineComponents();
     RegisterUiComponents();
     AudioConfig audioConfig;
     const std::filesystem::path click = ad.dir / "click.wav";
