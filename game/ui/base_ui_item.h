@@ -39,10 +39,6 @@ class BaseUiItem : public engine::Component {
   void Show(Callback callback, bool considerState);
   void Hide(Callback callback, bool considerState);
 
-  float showDurationValue() const { return showDuration; }
-  float hideDurationValue() const { return hideDuration; }
-  float delayValue() const { return delay; }
-
  protected:
   // Initialises the item unless a request already did.
   void Awake() override;

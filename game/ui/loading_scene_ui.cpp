@@ -34,5 +34,5 @@ void LoadingSceneUI::HideLogo() {
     subscribed = false;
   }
   Hide();
-  engine::Destroy(gameObject(), hideDurationValue());
+  engine::Destroy(gameObject(), hideDuration);
 }

@@ -4,22 +4,16 @@
 #include "engine/core/log.h"
 #include "game/flow/level_service.h"
 
-namespace {
-bool HasServices(const BaseWindow& window, const void* levelService) {
-  if (levelService) return true;
-  engine::Log::Error(window.TypeName() + " on '" + window.gameObject()->Path() +
-                     "' was made without its services");
-  return false;
-}
-}  // namespace
-
 void RightCornerContent::Construct(Infrastructure::LevelService& levelService) {
   _levelService = &levelService;
 }
 
 void RightCornerContent::OnAwake() {
   BaseWindow::OnAwake();
-  if (!HasServices(*this, _levelService)) return;
+  if (!_levelService) {
+    engine::Log::Error("RightCornerContent on '" + gameObject()->Path() + "' was made without its services");
+    return;
+  }
   _levelService->OnLevelStarted.Subscribe([this] { Hide(); }, this);
   _levelService->OnPhysicLevelStarted.Subscribe([this] { Show(); }, this);
 }

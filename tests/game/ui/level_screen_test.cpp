@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
@@ -276,6 +277,30 @@ TEST_F(LevelScreenTest, TheRightCornerContentShowsOnlyDuringPhysicsLevels) {
     EXPECT_FLOAT_EQ(s.alpha, c.after.alpha);
     EXPECT_EQ(s.interactable, c.after.interactable);
     EXPECT_EQ(s.blocksRaycasts, c.after.blocksRaycasts);
+  }
+}
+
+// Made from a template without the container: each says what it lacks and stays inert.
+TEST_F(LevelScreenTest, ElementsMadeWithoutTheirServicesSaySoAndStayInert) {
+  const char* types[] = {"LevelNumText",    "LevelTaskText",      "BlockUI",       "RightCornerContent",
+                         "NextLevelButton", "HintButton",         "RestartButton", "LooseUIWindow",
+                         "ConnectionUI",    "WinEffectController"};
+  for (const char* type : types) {
+    SCOPED_TRACE(type);
+    world.WriteFile(std::string("ui/bare_") + type + ".json",
+                    R"({"name": "Bare", "components": [{"type": "RectTransform"}, {"type": ")" +
+                        std::string(type) + R"("}]})");
+    auto t = world.Load(std::string("ui/bare_") + type + ".json");
+    ASSERT_TRUE(t);
+    engine::LogCapture log;
+    engine::GameObject* bare = t->Instantiate();
+    EXPECT_TRUE(log.Contains(std::string(type) + " on 'Bare' was made without its services",
+                             engine::LogLevel::Error));
+    world.hub().OnResetDataBetweenLevels.Raise();
+    world.hub().OnLevelStarted.Raise();
+    world.hub().LevelFailed();
+    world.hub().LevelWon();
+    engine::DestroyImmediate(bare);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/anim/animation.h"
 #include "engine/core/log.h"
 #include "game/ui/base_window.h"
+#include "game/ui/ui_show_hide_transition.h"
 #include "tests/game/ui/ui_world.h"
 
 namespace {
@@ -256,6 +257,24 @@ TEST_F(UiTransitionTest, AClipWithNothingToPlayItCompletesAtOnceAndSaysWhy) {
   ExpectGroup(item, {1, true, true}, "after the show");
   EXPECT_EQ(item->isShownNow, true);
   EXPECT_TRUE(log.Contains("no AnimationComponent", engine::LogLevel::Error));
+}
+
+// An item whose own set-up asks to show itself.
+class SelfShowingWindow : public BaseWindow {
+ protected:
+  void OnAwake() override {
+    BaseWindow::OnAwake();
+    Show();
+  }
+};
+
+TEST_F(UiTransitionTest, ARequestFromTheItemsOwnSetUpIsDroppedWithAnError) {
+  engine::LogCapture log;
+  auto* item = world.rt().scene().CreateGameObject("Selfish")->AddComponent<SelfShowingWindow>();
+  EXPECT_TRUE(log.Contains("while it was being set up", engine::LogLevel::Error));
+  EXPECT_EQ(item->gameObject()->GetComponents<UIShowHideTransition>().size(), 1u);
+  item->Show();
+  EXPECT_EQ(item->isShownNow, true);
 }
 
 }  // namespace
