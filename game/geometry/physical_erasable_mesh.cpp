@@ -1,6 +1,7 @@
 #include "game/geometry/physical_erasable_mesh.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -29,15 +30,19 @@ bool IsScaled(engine::Vec3 s) { return std::fabs(s.x - 1) > 1e-6f || std::fabs(s
 
 bool PhysicalErasableMesh::CheckPlacement() const {
   const engine::GameObject* go = gameObject();
-  auto refuse = [go](const engine::GameObject& at, const std::string& what) {
-    engine::Log::Error("PhysicalErasableMesh on '" + go->Path() + "': " + what + " of '" + at.Path() +
-                       "' would make the cut differ from the picture; the erasable is not usable");
+  const float turn = go->transform().rotation();
+  if (IsTurned(turn)) {
+    engine::Log::Error("PhysicalErasableMesh on '" + go->Path() + "': turned by " +
+                       (std::ostringstream() << turn).str() +
+                       " degrees in the world, which the cut does not follow; the erasable is not usable");
     return false;
-  };
-  if (IsTurned(go->transform().localRotation())) return refuse(*go, "the rotation");
+  }
   for (const engine::GameObject* a = go->parent(); a; a = a->parent()) {
-    if (IsTurned(a->transform().localRotation())) return refuse(*a, "the rotation");
-    if (IsScaled(a->transform().localScale())) return refuse(*a, "the scale");
+    if (IsScaled(a->transform().localScale())) {
+      engine::Log::Error("PhysicalErasableMesh on '" + go->Path() + "': its parent '" + a->Path() +
+                         "' is scaled, which the cut does not follow; the erasable is not usable");
+      return false;
+    }
   }
   return true;
 }

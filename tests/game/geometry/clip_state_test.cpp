@@ -392,6 +392,7 @@ TEST_F(ErasableMeshTest, PlacementTheCutCannotFollowIsRefused) {
       {"full_turn", 360, 0, {1, 1, 1}, {1, 1, 1}, true},
       {"rotated", 30, 0, {1, 1, 1}, {1, 1, 1}, false},
       {"rotated_parent", 0, 90, {1, 1, 1}, {1, 1, 1}, false},
+      {"turns_that_cancel", -90, 90, {1, 1, 1}, {1, 1, 1}, true},
       {"scaled_parent", 0, 0, {1, 1, 1}, {2, 2, 1}, false},
   };
   for (const PlacementCase& c : cases) {
