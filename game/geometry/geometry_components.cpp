@@ -35,6 +35,14 @@ void RegisterGeometryComponents() {
       .Field("_particleSystem", &ErasingDrawingController::_particleSystem)
       .Field("_meshRenderer", &ErasingDrawingController::_meshRenderer);
 
+  ComponentRegistry::RegisterRecord<CustomRigidbodyData>("CustomRigidbodyData")
+      .Field("notSimulate", &CustomRigidbodyData::notSimulate)
+      .Field("collisionDetectionMode", &CustomRigidbodyData::collisionDetectionMode)
+      .Field("linearDrag", &CustomRigidbodyData::linearDrag)
+      .Field("angularDrag", &CustomRigidbodyData::angularDrag)
+      .Field("massMultiplier", &CustomRigidbodyData::massMultiplier)
+      .Field("OverridenGravity", &CustomRigidbodyData::OverridenGravity);
+
   using PolygonCut::PhysicalErasableMesh;
   ComponentRegistry::Register<PhysicalErasableMesh>("PhysicalErasableMesh")
       .Field("retainer", &PhysicalErasableMesh::retainer)
@@ -43,7 +51,8 @@ void RegisterGeometryComponents() {
       .Field("notifyIfWasTouched", &PhysicalErasableMesh::notifyIfWasTouched)
       .Field("notifyIfWasInteracted", &PhysicalErasableMesh::notifyIfWasInteracted)
       .Field("notifyIfWasSliced", &PhysicalErasableMesh::notifyIfWasSliced)
-      .Field("notifyIfFullyErased", &PhysicalErasableMesh::notifyIfFullyErased);
+      .Field("notifyIfFullyErased", &PhysicalErasableMesh::notifyIfFullyErased)
+      .Field("_customRigidbodyData", &PhysicalErasableMesh::_customRigidbodyData);
 
   // Made by the code that cuts; listed so that levels and messages can name them.
   ComponentRegistry::Register<CompositeMeshComponent>("CompositeMeshComponent");

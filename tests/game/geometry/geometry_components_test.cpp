@@ -44,7 +44,9 @@ TEST_F(GeometryComponentsTest, ErasableFieldsComeFromTheLevelTemplate) {
          "areaThresholdToReset": 0.4, "dontResetAfterDeform": true,
          "notifyIfWasTouched": ["@Lamp:CountingElement#0"],
          "notifyIfWasInteracted": [], "notifyIfWasSliced": ["@Lamp:CountingElement#1", null],
-         "notifyIfFullyErased": ["@Lamp:CountingElement#0"]}]}]})",
+         "notifyIfFullyErased": ["@Lamp:CountingElement#0"],
+         "_customRigidbodyData": {"notSimulate": true, "collisionDetectionMode": "Continuous",
+                                  "linearDrag": 0.5, "massMultiplier": 2, "OverridenGravity": 3}}]}]})",
                     errors);
   for (const auto& e : errors) ADD_FAILURE() << e;
   ASSERT_TRUE(level);
@@ -59,6 +61,13 @@ TEST_F(GeometryComponentsTest, ErasableFieldsComeFromTheLevelTemplate) {
   EXPECT_EQ(mesh->notifyIfWasTouched[0].get(), lamps[0]);
   ASSERT_EQ(mesh->notifyIfWasSliced.size(), 2u);
   EXPECT_EQ(mesh->notifyIfWasSliced[1].get(), nullptr) << "empty entries are allowed and skipped";
+  const CustomRigidbodyData& body = mesh->_customRigidbodyData;
+  EXPECT_TRUE(body.notSimulate);
+  EXPECT_EQ(body.collisionDetectionMode, engine::CollisionDetectionMode2D::Continuous);
+  EXPECT_EQ(body.linearDrag, 0.5f);
+  EXPECT_EQ(body.angularDrag, 0) << "left out: the default";
+  EXPECT_EQ(body.massMultiplier, 2);
+  EXPECT_EQ(body.OverridenGravity, 3);
 }
 
 TEST_F(GeometryComponentsTest, BadErasableValuesAreLoadErrorsNamingObjectAndField) {
@@ -76,6 +85,12 @@ TEST_F(GeometryComponentsTest, BadErasableValuesAreLoadErrorsNamingObjectAndFiel
       {R"({"name": "Level", "children": [{"name": "Crate", "components": [
            {"type": "PhysicalErasableMesh", "notifyIfWasSliced": ["@:PhysicalErasableMesh#3"]}]}]})",
        "notifyIfWasSliced"},
+      {R"({"name": "Level", "children": [{"name": "Crate", "components": [
+           {"type": "PhysicalErasableMesh", "_customRigidbodyData": {"linerDrag": 1}}]}]})",
+       "_customRigidbodyData.linerDrag"},
+      {R"({"name": "Level", "children": [{"name": "Crate", "components": [
+           {"type": "PhysicalErasableMesh", "_customRigidbodyData": {"collisionDetectionMode": "Sometimes"}}]}]})",
+       "_customRigidbodyData.collisionDetectionMode"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
