@@ -23,7 +23,7 @@
 #include "engine/core/time.h"
 #include "engine/di/context.h"
 #include "engine/engine_components.h"
-#include "game/ui/ui_components.h"
+#include "game/game_components.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
@@ -99,7 +99,7 @@ int RunApplication(const CommandLine& options) {
 
   // Every type content can name is known before the first template loads.
   engine::RegisterEngineComponents();
-  RegisterUiComponents();
+  RegisterGameComponents();
   // Content paths resolve in the source folder, then in what the build made from it (textures, sounds).
   engine::AssetSystem assets({contentDir, RUBOUT_DEFAULT_BUILT_CONTENT_DIR});
 

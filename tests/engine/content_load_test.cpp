@@ -27,7 +27,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/ui/ui_components.h"
+#include "game/game_components.h"
 #include "tests/engine/render/gl_test_support.h"
 
 namespace {
@@ -89,8 +89,8 @@ class ShippedContent : public rubout_test::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     engine::RegisterEngineComponents();
-    // The game's interface templates are content too.
-    RegisterUiComponents();
+    // The game's levels and interface templates are content too.
+    RegisterGameComponents();
     app::SettingsResult loaded = app::LoadSettings((kSource / "settings.json").string());
     ASSERT_TRUE(loaded.error.empty()) << loaded.error;
     for (const auto& [name, layer] : loaded.settings.layers) engine::Layers::SetName(layer, name);

@@ -1,0 +1,13 @@
+#include "game/game_components.h"
+
+#include "game/flow/physics_level_components.h"
+#include "game/geometry/geometry_components.h"
+#include "game/services/service_components.h"
+#include "game/ui/ui_components.h"
+
+void RegisterGameComponents() {
+  RegisterServiceComponents();
+  RegisterPhysicsLevelComponents();
+  RegisterGeometryComponents();
+  RegisterUiComponents();
+}
