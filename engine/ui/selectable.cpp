@@ -10,4 +10,6 @@ bool Selectable::IsInteractable() const {
   return interactable_ && CanvasGroup::AllowsInteraction(gameObject());
 }
 
+UiImage* Selectable::image() const { return gameObject() ? gameObject()->GetComponent<UiImage>() : nullptr; }
+
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the erasing components with the template registry and their injection methods with
-// the container.
+// Registers the erasing and water components with the template registry and their injection
+// methods with the container.
 void RegisterGeometryComponents();

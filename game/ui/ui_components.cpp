@@ -10,11 +10,15 @@
 #include "game/services/audio_service.h"
 #include "game/services/connection_service.h"
 #include "game/services/hint_service.h"
+#include "game/services/settings_service.h"
+#include "game/services/vorlin_service.h"
 #include "game/ui/base_button.h"
 #include "game/ui/base_ui_item.h"
 #include "game/ui/base_window.h"
 #include "game/ui/block_ui.h"
 #include "game/ui/connection_ui.h"
+#include "game/ui/debug_service.h"
+#include "game/ui/debug_ui_controller.h"
 #include "game/ui/hint_button.h"
 #include "game/ui/hold_area_ui_controller.h"
 #include "game/ui/level_num_text.h"
@@ -23,8 +27,11 @@
 #include "game/ui/loose_ui_window.h"
 #include "game/ui/losing_emojis.h"
 #include "game/ui/next_level_button.h"
+#include "game/ui/rate_us_popup.h"
 #include "game/ui/restart_button.h"
 #include "game/ui/right_corner_content.h"
+#include "game/ui/settings_panels.h"
+#include "game/ui/slider_controller.h"
 #include "game/ui/ui.h"
 #include "game/ui/ui_service.h"
 #include "game/ui/ui_show_hide_transition.h"
@@ -102,6 +109,46 @@ void RegisterUiComponents() {
   R::Register<ConnectionUI>("ConnectionUI")
       .Field("noConnectionWindow", &ConnectionUI::noConnectionWindow)
       .Field("badConnectionWindow", &ConnectionUI::badConnectionWindow);
+  R::Register<Yarrik_UI::SliderController>("SliderController").Field("slider", &Yarrik_UI::SliderController::slider);
+  R::Register<DebugUiController>("DebugUiController")
+      .Base<BaseWindow>()
+      .Field("sliderController", &DebugUiController::sliderController)
+      .Field("levelNumInSlider", &DebugUiController::levelNumInSlider)
+      .Field("leftButton", &DebugUiController::leftButton)
+      .Field("rightButton", &DebugUiController::rightButton)
+      .Field("debugMenu", &DebugUiController::debugMenu);
+  R::Register<Ombrel::SettingsButton>("SettingsButton").Base<BaseButton>();
+  R::Register<Ombrel::SettingsPopUp>("SettingsPopUp")
+      .Base<BaseWindow>()
+      .Field("m_vibroButton", &Ombrel::SettingsPopUp::m_vibroButton)
+      .Field("m_soundButton", &Ombrel::SettingsPopUp::m_soundButton)
+      .Field("m_musicButton", &Ombrel::SettingsPopUp::m_musicButton)
+      .Field("m_gdprButton", &Ombrel::SettingsPopUp::m_gdprButton)
+      .Field("m_debugButton", &Ombrel::SettingsPopUp::m_debugButton)
+      .Field("m_supportButton", &Ombrel::SettingsPopUp::m_supportButton);
+  R::Register<SettingsUI>("SettingsUI")
+      .Base<BaseWindow>()
+      .Field("m_settingsButton", &SettingsUI::m_settingsButton)
+      .Field("m_vibroButton", &SettingsUI::m_vibroButton)
+      .Field("m_soundButton", &SettingsUI::m_soundButton)
+      .Field("m_musicButton", &SettingsUI::m_musicButton)
+      .Field("m_gdprButton", &SettingsUI::m_gdprButton)
+      .Field("m_debugButton", &SettingsUI::m_debugButton)
+      .Field("m_buttonGroup", &SettingsUI::m_buttonGroup);
+  R::Register<Yarrik_UI::Elements::StarItem>("StarItem")
+      .Field("m_emptySprite", &Yarrik_UI::Elements::StarItem::m_emptySprite)
+      .Field("m_fullSprite", &Yarrik_UI::Elements::StarItem::m_fullSprite)
+      .Field("m_defaultState", &Yarrik_UI::Elements::StarItem::m_defaultState);
+  R::Register<Yarrik_UI::Elements::StarsBar>("StarsBar").Field("m_stars", &Yarrik_UI::Elements::StarsBar::m_stars);
+  R::Register<RateUsButton>("RateUsButton")
+      .Base<BaseButton>()
+      .Field("offSprite", &RateUsButton::offSprite)
+      .Field("onSprite", &RateUsButton::onSprite);
+  R::Register<RateUsPopup>("RateUsPopup")
+      .Base<BaseWindow>()
+      .Field("m_stars", &RateUsPopup::m_stars)
+      .Field("m_rateButton", &RateUsPopup::m_rateButton)
+      .Field("m_closeButton", &RateUsPopup::m_closeButton);
 
   // The lose window shows one of these at every fail; it cannot do without.
   R::RegisterData<LosingEmojis>("LosingEmojis")
@@ -132,4 +179,10 @@ void RegisterUiComponents() {
   RegisterConstructs<LevelTaskText>(&LevelTaskText::Construct);
   RegisterConstructs<WinEffectController>(&WinEffectController::Construct);
   RegisterConstructs<ConnectionUI>(&ConnectionUI::Construct);
+  RegisterConstructs<DebugUiController>(&BaseWindow::Construct, &DebugUiController::Construct);
+  RegisterConstructs<Ombrel::SettingsButton>(&BaseButton::Construct);
+  RegisterConstructs<Ombrel::SettingsPopUp>(&BaseWindow::Construct, &Ombrel::SettingsPopUp::Construct);
+  RegisterConstructs<SettingsUI>(&BaseWindow::Construct, &SettingsUI::Construct);
+  RegisterConstructs<RateUsButton>(&BaseButton::Construct);
+  RegisterConstructs<RateUsPopup>(&BaseWindow::Construct, &RateUsPopup::Construct);
 }

@@ -1,0 +1,52 @@
+#include "game/geometry/blur_controller.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/graphics.h"
+#include "engine/render/material.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/render_texture_pool.h"
+
+std::shared_ptr<engine::Material> BlurController::m_Material;
+
+namespace {
+
+std::array<engine::Vec2, 4> Taps(float o) { return {{{-o, -o}, {-o, o}, {o, o}, {o, -o}}}; }
+
+}  // namespace
+
+engine::Material* BlurController::SharedMaterial(const std::string& shaderName) {
+  if (m_Material) return m_Material.get();
+  if (!engine::GlContext::Alive()) return nullptr;
+  m_Material = engine::Material::FromShader(shaderName);
+  if (!m_Material) return nullptr;
+  // Its program dies with the context; the next context makes its own.
+  engine::GlContext::AtShutdown([] { m_Material.reset(); });
+  return m_Material.get();
+}
+
+void BlurController::OnAfterRender(engine::Camera&) {
+  if (!renderTexture) return;
+  engine::Material* material = SharedMaterial(blurShader);
+  if (!material) return;
+  // A picture under four texels a side still blurs, at one texel.
+  const int w = std::max(1, renderTexture->Width() / 4);
+  const int h = std::max(1, renderTexture->Height() / 4);
+  engine::RenderTexturePool& pool = engine::RenderTexturePool::Shared();
+
+  std::shared_ptr<engine::RenderTexture> buffer = pool.Get(w, h);
+  if (!buffer) return;
+  engine::Graphics::BlitMultiTap(renderTexture, buffer, *material, Taps(1));
+  for (int i = 0; i < iterations; ++i) {
+    std::shared_ptr<engine::RenderTexture> next = pool.Get(w, h);
+    if (!next) break;
+    engine::Graphics::BlitMultiTap(buffer, next, *material, Taps(SpreadOf(i)));
+    pool.Release(buffer);
+    buffer = std::move(next);
+  }
+  engine::Graphics::Blit(buffer, renderTexture);
+  pool.Release(buffer);
+}

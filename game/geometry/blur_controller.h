@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+class Material;
+class RenderTexture;
+}  // namespace engine
+
+// Softens the water camera's picture after every render of that camera: a quarter-size
+// downsample, a few widening four-tap passes, and a copy back into the picture.
+class BlurController : public engine::Component, public engine::CameraAfterRender {
+ public:
+  std::string TypeName() const override { return "BlurController"; }
+
+  // Editor-set.
+  int iterations = 3;
+  float blurSpread = 0.6f;
+  // A built-in shader by name; the first controller to blur makes the shared material from it.
+  std::string blurShader{engine::builtin_shader::kBlur};
+
+  // The picture blurred in place; the water renderer hands it over.
+  std::shared_ptr<engine::RenderTexture> renderTexture;
+
+  void OnAfterRender(engine::Camera& camera) override;
+
+  // The four-tap offset of pass i (0-based) after the downsample.
+  float SpreadOf(int iteration) const { return 0.5f + static_cast<float>(iteration) * blurSpread; }
+
+ private:
+  static engine::Material* SharedMaterial(const std::string& shaderName);
+
+  // One material for every controller, kept while the graphics context lives.
+  static std::shared_ptr<engine::Material> m_Material;
+};
