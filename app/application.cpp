@@ -13,6 +13,7 @@
 #include "app/sdk_setup.h"
 #include "app/settings.h"
 #include "game/services/vorlin_app.h"
+#include "game/ui/rate_us_popup.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/scene_templates.h"
 #include "engine/audio/audio_device.h"
@@ -55,6 +56,7 @@ int RunApplication(const CommandLine& options) {
   const Settings& settings = loaded.settings;
 
   for (const auto& [name, layer] : settings.layers) engine::Layers::SetName(layer, name);
+  RateUsPopup::SetStoreHost(settings.storeHost);
   // A polygon collider added to an object with a picture starts from the picture's outline.
   engine::PolygonCollider2D::SetOutlineProvider([](const engine::GameObject& go, engine::PolygonPaths& out) {
     auto* renderer = go.GetComponent<engine::SpriteRenderer>();

@@ -64,6 +64,7 @@ SettingsResult LoadSettings(const std::string& path) {
     if (!(parsed.fixedDeltaTime > 0)) throw FieldError{"fixedDeltaTime", "expected a number above 0"};
     Read(j, "pingAddress", parsed.pingAddress, IsString, "a string");
     Read(j, "anchorAddress", parsed.anchorAddress, IsString, "a string");
+    Read(j, "storeHost", parsed.storeHost, IsString, "a string");
     if (j.contains("window")) {
       const json& w = j.at("window");
       if (!w.is_object()) throw FieldError{"window", "expected an object"};

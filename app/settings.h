@@ -21,6 +21,8 @@ struct Settings {
   std::map<std::string, int> layers{{"Water", 4}, {"Erase", 8}};
   std::string pingAddress = "127.0.0.1";
   std::string anchorAddress = "levels/anchor";
+  // Host of the store's application-details page that the rating popup opens.
+  std::string storeHost = "play.google.com";
 };
 
 struct SettingsResult {
