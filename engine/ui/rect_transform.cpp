@@ -31,6 +31,9 @@ Rect RectTransform::rect() const {
 }
 
 Vec2 RectTransform::anchoredPosition() const {
+  // Until the first write has placed the transform (an inactive object from content has not
+  // woken yet), the stored value is the truth, not the transform's untouched origin.
+  if (syncedVersion_ == kNeverWritten) return anchoredPosition_;
   const Transform& t = transform();
   if (t.version() != syncedVersion_) {
     anchoredPosition_ = t.localPosition().xy() - AnchorReference();

@@ -60,7 +60,8 @@ class RectTransform : public Component {
   mutable Vec2 anchoredPosition_{0, 0};
   // The transform's version when the anchored position last matched it; a different version
   // means the transform was moved directly.
-  mutable unsigned syncedVersion_ = ~0u;
+  static constexpr unsigned kNeverWritten = ~0u;
+  mutable unsigned syncedVersion_ = kNeverWritten;
 };
 
 }  // namespace engine

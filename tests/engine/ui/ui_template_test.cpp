@@ -108,6 +108,29 @@ TEST_F(UiTemplateTest, AWindowTemplateBuildsItsCanvasControlsAndAnimation) {
   EXPECT_FALSE(anim->isPlaying());
 }
 
+// The canvas lays out every rectangle each frame, woken or not: an inactive part of a template must
+// still come up where the template put it.
+TEST_F(UiTemplateTest, AnInactivePartKeepsItsPlaceUntilItIsShown) {
+  WriteFile(dir / "menu.json", R"({"name": "Canvas", "components": [{"type": "Canvas"}],
+    "children": [{"name": "Menu", "active": false,
+      "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+      "children": [{"name": "Item", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 100], "anchoredPosition": [100, 500]}]}]}]})");
+  std::vector<std::string> errors;
+  auto t = Load("menu.json", errors);
+  for (const auto& e : errors) ADD_FAILURE() << e;
+  ASSERT_TRUE(t);
+  engine::GameObject* canvas = t->Instantiate();
+  auto* item = canvas->Find("Menu/Item")->GetComponent<engine::RectTransform>();
+  rt.RunFrames(2);
+  EXPECT_FLOAT_EQ(item->anchoredPosition().x, 100);
+  canvas->Find("Menu")->SetActive(true);
+  rt.RunFrame();
+  const auto corners = item->GetWorldCorners();
+  EXPECT_NEAR(corners[0].x, 100, 1e-3f);
+  EXPECT_NEAR(corners[0].y, 500, 1e-3f);
+}
+
 TEST_F(UiTemplateTest, AnAnimatorTakesItsControllerFromContent) {
   WriteFile(dir / "anim/won.json", R"({"curves": [{"property": "localScale.x", "keys": [[0, 2], [1, 2]]}]})");
   WriteFile(dir / "anim/door.json", R"({"triggers": ["OnLevelWon"],
