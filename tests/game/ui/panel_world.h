@@ -10,13 +10,25 @@
 
 namespace rubout_test {
 
-// The interface's world with what the panels add: the debug relay and the advertising wrapper.
+// The interface's world with what the panels add: the debug relay, the advertising wrapper and
+// a hub with the build's debug flag, bound in a container over the interface's one.
 class PanelWorld : public UiWorld {
  public:
-  explicit PanelWorld(engine::SdkConfig config = Quiet()) : UiWorld(std::move(config)) {
-    container.BindInterfacesAndSelf<Ombrel::DebugService>().FromInstance(&debug);
-    container.BindInterfacesAndSelf<Ombrel::VorlinService>().FromInstance(ad.vorlin);
-    container.CreateInstances();
+  explicit PanelWorld(bool isDebug = false, engine::SdkConfig config = Quiet())
+      : UiWorld(std::move(config)), panelUi(isDebug) {
+    panels.BindInterfacesAndSelf<Ombrel::UIService>().FromInstance(&panelUi);
+    panels.BindInterfacesAndSelf<Ombrel::DebugService>().FromInstance(&debug);
+    panels.BindInterfacesAndSelf<Ombrel::VorlinService>().FromInstance(ad.vorlin);
+    panels.CreateInstances();
+  }
+
+  // An injected copy of the template text, made through the panels' container.
+  engine::GameObject* Make(const std::string& json, engine::GameObject* parent = nullptr) {
+    const std::string path = "panels/t" + std::to_string(made_++) + ".json";
+    WriteFile(path, json);
+    auto t = Load(path);
+    if (!t) return nullptr;
+    return panels.InstantiateTemplate(*t, parent);
   }
 
   // No interstitial ever, so a next-level request goes straight through.
@@ -27,7 +39,12 @@ class PanelWorld : public UiWorld {
     return config;
   }
 
+  Ombrel::UIService panelUi;
   Ombrel::DebugService debug;
+  engine::di::Container panels{&container};
+
+ private:
+  int made_ = 0;
 };
 
 // A canvas with an event system around `children` (template text of objects).
