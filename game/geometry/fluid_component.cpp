@@ -66,8 +66,9 @@ void FluidComponent::Init(engine::Camera* mainCam, const std::shared_ptr<engine:
   }
   std::shared_ptr<engine::Texture> blank = engine::Texture::CreateBlank(width, height);
   std::shared_ptr<engine::Sprite> sprite =
-      blank ? engine::Sprite::Create(blank, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
-                                     pivot, static_cast<float>(PixelsPerUnit))
+      blank ? engine::Sprite::Create(
+                  blank, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), pivot,
+                  static_cast<float>(PixelsPerUnit))
             : nullptr;
   if (!sprite) {
     engine::Log::Error(where + ": the water sprite could not be made");

@@ -6,7 +6,8 @@
 #include "game/geometry/blur_controller.h"
 
 void FluidRenderer::Awake() {
-  _renderTextureInCamera = engine::RenderTexture::Create(TextureWidth, TextureHeight, engine::TextureFormat::RGBA8);
+  _renderTextureInCamera =
+      engine::RenderTexture::Create(TextureWidth, TextureHeight, engine::TextureFormat::RGBA8);
   const std::string where = "FluidRenderer on '" + gameObject()->Path() + "'";
   if (!_renderTextureInCamera) engine::Log::Error(where + ": no water picture; water stays invisible");
   if (!fluidMat) engine::Log::Error(where + ": field 'fluidMat' is not set");

@@ -7,7 +7,8 @@
 #include "game/services/vorlin_app.h"
 #include "game/ui/debug_service.h"
 
-void DebugUiController::Construct(Ombrel::DebugService& debugService, Infrastructure::LevelService& levelService,
+void DebugUiController::Construct(Ombrel::DebugService& debugService,
+                                  Infrastructure::LevelService& levelService,
                                   Infrastructure::ProgressService& progressService) {
   _debugService = &debugService;
   _levelService = &levelService;
@@ -83,7 +84,8 @@ void DebugUiController::OnLeftClicked() {
 void DebugUiController::OnRightClicked() {
   _progressService->SetLevelIndex(_progressService->LevelIndex() + 1);
   // Past the last position the index wraps to 0: stay on the last level instead.
-  if (_progressService->LevelIndex() == 0) _progressService->SetLevelIndex(_progressService->LevelsCount() - 1);
+  if (_progressService->LevelIndex() == 0)
+    _progressService->SetLevelIndex(_progressService->LevelsCount() - 1);
   _progressService->SetLevelShowNumber(_progressService->LevelIndex() + 1);
   sliderController->SetValue(static_cast<float>(_progressService->LevelShowNumber()));
   SetLevel();

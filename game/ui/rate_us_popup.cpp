@@ -102,8 +102,8 @@ bool IsPackageName(const std::string& id) {
 
 bool RateUsPopup::SetStoreHost(const std::string& host) {
   if (!IsHostName(host)) {
-    engine::Log::Error("setting 'storeHost': \"" + host + "\" is not a host name; keeping \"" + StoreHostValue() +
-                       "\"");
+    engine::Log::Error("setting 'storeHost': \"" + host + "\" is not a host name; keeping \"" +
+                       StoreHostValue() + "\"");
     return false;
   }
   StoreHostValue() = host;
@@ -121,7 +121,8 @@ std::string RateUsPopup::GooglePlayLink() {
   return "https://" + StoreHostValue() + StorePath + id;
 }
 
-void RateUsPopup::Construct(Ombrel::VorlinService& vorlinService, Infrastructure::ProgressService& progressService,
+void RateUsPopup::Construct(Ombrel::VorlinService& vorlinService,
+                            Infrastructure::ProgressService& progressService,
                             Infrastructure::LevelService& levelService) {
   _vorlinService = &vorlinService;
   _progressService = &progressService;

@@ -65,8 +65,8 @@ void SettingsPopUp::OnAwake() {
     return;
   }
   _uiService->OnSettingsWindowCalled.Subscribe([this] { Show(); }, this);
-  _settingsService->OnMusicStateChanged.Subscribe([this](bool state) { SetButtonState(m_musicButton, state); },
-                                                  this);
+  _settingsService->OnMusicStateChanged.Subscribe(
+      [this](bool state) { SetButtonState(m_musicButton, state); }, this);
   OnClick(m_soundButton, this, [this] { ToggleSound(); });
   OnClick(m_musicButton, this, [this] { ToggleMusic(); });
   OnClick(m_vibroButton, this, [this] { ToggleVibro(); });
@@ -77,7 +77,8 @@ void SettingsPopUp::OnAwake() {
 }
 
 void SettingsPopUp::UpdateIcons() {
-  ShowSwitches(*_settingsService, m_soundButton, m_vibroButton, m_musicButton, m_debugButton, _uiService->IsDebug);
+  ShowSwitches(*_settingsService, m_soundButton, m_vibroButton, m_musicButton, m_debugButton,
+               _uiService->IsDebug);
 }
 
 void SettingsPopUp::ToggleSound() {
@@ -120,8 +121,8 @@ void SettingsUI::OnAwake() {
     return;
   }
   _opened = false;
-  _settingsService->OnMusicStateChanged.Subscribe([this](bool state) { SetButtonState(m_musicButton, state); },
-                                                  this);
+  _settingsService->OnMusicStateChanged.Subscribe(
+      [this](bool state) { SetButtonState(m_musicButton, state); }, this);
   OnClick(m_soundButton, this, [this] { ToggleSound(); });
   OnClick(m_musicButton, this, [this] { ToggleMusic(); });
   OnClick(m_vibroButton, this, [this] { ToggleVibro(); });
@@ -140,13 +141,15 @@ void SettingsUI::OnAwake() {
     return;
   }
   // Counted after UpdateIcons, so a hidden debug button takes no room.
-  _numObjectsInGroup = static_cast<int>(m_buttonGroup->gameObject()->GetComponentsInChildren<BaseButton>(false).size());
+  _numObjectsInGroup =
+      static_cast<int>(m_buttonGroup->gameObject()->GetComponentsInChildren<BaseButton>(false).size());
   _startGroupPos = m_buttonGroup->anchoredPosition().y;
   _openedGroupPos = _startGroupPos - static_cast<float>(_numObjectsInGroup * SpacePerButton) - OpenMargin;
 }
 
 void SettingsUI::UpdateIcons() {
-  ShowSwitches(*_settingsService, m_soundButton, m_vibroButton, m_musicButton, m_debugButton, _uiService->IsDebug);
+  ShowSwitches(*_settingsService, m_soundButton, m_vibroButton, m_musicButton, m_debugButton,
+               _uiService->IsDebug);
 }
 
 void SettingsUI::ToggleSound() {

@@ -109,7 +109,8 @@ void RegisterUiComponents() {
   R::Register<ConnectionUI>("ConnectionUI")
       .Field("noConnectionWindow", &ConnectionUI::noConnectionWindow)
       .Field("badConnectionWindow", &ConnectionUI::badConnectionWindow);
-  R::Register<Yarrik_UI::SliderController>("SliderController").Field("slider", &Yarrik_UI::SliderController::slider);
+  R::Register<Yarrik_UI::SliderController>("SliderController")
+      .Field("slider", &Yarrik_UI::SliderController::slider);
   R::Register<DebugUiController>("DebugUiController")
       .Base<BaseWindow>()
       .Field("sliderController", &DebugUiController::sliderController)
@@ -139,7 +140,8 @@ void RegisterUiComponents() {
       .Field("m_emptySprite", &Yarrik_UI::Elements::StarItem::m_emptySprite)
       .Field("m_fullSprite", &Yarrik_UI::Elements::StarItem::m_fullSprite)
       .Field("m_defaultState", &Yarrik_UI::Elements::StarItem::m_defaultState);
-  R::Register<Yarrik_UI::Elements::StarsBar>("StarsBar").Field("m_stars", &Yarrik_UI::Elements::StarsBar::m_stars);
+  R::Register<Yarrik_UI::Elements::StarsBar>("StarsBar")
+      .Field("m_stars", &Yarrik_UI::Elements::StarsBar::m_stars);
   R::Register<RateUsButton>("RateUsButton")
       .Base<BaseButton>()
       .Field("offSprite", &RateUsButton::offSprite)

@@ -12,6 +12,7 @@ TEST(Settings, ShippedFileLoadsWithoutError) {
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.settings.layers.at("Water"), 4);
   EXPECT_EQ(r.settings.pingAddress, "127.0.0.1");
+  EXPECT_EQ(r.settings.storeHost, "play.google.com");
 }
 
 TEST(Settings, BadFieldNamesFileAndFieldAndKeepsDefaults) {
@@ -24,6 +25,7 @@ TEST(Settings, BadFieldNamesFileAndFieldAndKeepsDefaults) {
       {"{\"layers\": {\"Water\": 40}}", "field 'layers.Water'"},
       {"{\"fixedDeltaTime\": 0}", "field 'fixedDeltaTime'"},
       {"{\"seed\": -3}", "field 'seed'"},
+      {"{\"storeHost\": 7}", "field 'storeHost'"},
       {"[1, 2", "settings.json"},
   };
   rubout_test::TempDir dir;

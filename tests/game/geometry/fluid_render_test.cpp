@@ -67,7 +67,8 @@ class FluidRenderTest : public rubout_test::GlTest {
     fluidCam->SetRect(camRect);
     blur = cam->AddComponent<BlurController>();
     blur->iterations = iterations;
-    FluidRenderer* renderer = runtime.scene().CreateGameObject("FluidRenderer")->AddComponent<FluidRenderer>();
+    FluidRenderer* renderer =
+        runtime.scene().CreateGameObject("FluidRenderer")->AddComponent<FluidRenderer>();
     renderer->fluidCam = fluidCam;
     renderer->_blurController = blur;
     renderer->fluidMat = engine::Material::FromShader(engine::builtin_shader::kWater);
@@ -84,7 +85,8 @@ class FluidRenderTest : public rubout_test::GlTest {
     fluid->SideColor = kOutline;
     GameObject* part = runtime.scene().CreateGameObject("Drop", body);
     part->transform().SetPosition({drop.x, drop.y, 0});
-    part->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::Sprite::Create(Opaque(200), {0, 0, 200, 200}));
+    part->AddComponent<engine::SpriteRenderer>()->SetSprite(
+        engine::Sprite::Create(Opaque(200), {0, 0, 200, 200}));
     return fluid;
   }
 
@@ -167,7 +169,8 @@ TEST_F(FluidRenderTest, ThePartsGoOnTheWaterLayerInactiveOnesTooAndTheBodyStaysO
 }
 
 TEST_F(FluidRenderTest, TheWaterPictureIsScreenSizedWhateverTheCameraCovers) {
-  for (engine::Rect rect : {engine::Rect{0, 0, 1, 1}, engine::Rect{0, 0, 0.5f, 0.5f}, engine::Rect{0.25f, 0, 0.5f, 1}}) {
+  for (engine::Rect rect :
+       {engine::Rect{0, 0, 1, 1}, engine::Rect{0, 0, 0.5f, 0.5f}, engine::Rect{0.25f, 0, 0.5f, 1}}) {
     FluidRenderer* renderer = MakeRenderer(3, rect);
     const auto& texture = renderer->FluidRenderTexture();
     ASSERT_TRUE(texture);
@@ -185,7 +188,9 @@ TEST_F(FluidRenderTest, LevelsWithoutWaterSwitchTheCameraAndTheBlurOff) {
   FluidComponent* fluid = MakeBody({0, 0, 0}, drop);
   fluid->Init(mainCam, renderer->FluidMaterial(), renderer->FluidRenderTexture());
   const auto [cx, cy] = PixelOf(drop);
-  auto alphaAtDrop = [&, cx = cx, cy = cy] { return renderer->FluidRenderTexture()->ReadPixels().At(cx, cy)[3]; };
+  auto alphaAtDrop = [&, cx = cx, cy = cy] {
+    return renderer->FluidRenderTexture()->ReadPixels().At(cx, cy)[3];
+  };
 
   renderer->SetState(false);
   EXPECT_FALSE(fluidCam->enabled());

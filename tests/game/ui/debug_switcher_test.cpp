@@ -20,22 +20,26 @@ using rubout_test::Box;
 std::string Switcher(bool wholeNumbers, bool sliderInMenu) {
   using rubout_test::kFill;
   const std::string sliderPath = sliderInMenu ? "Debug/Menu/Slider" : "Debug/Slider";
-  const std::string slider = R"({"name": "Slider", "components": [)" + Box(100, 1000, 800, 100) +
-                             R"(, {"type": "Image"}, {"type": "Slider", "wholeNumbers": )" +
-                             (wholeNumbers ? "true" : "false") +
-                             R"(}, {"type": "SliderController", "slider": "@)" + sliderPath + R"(:Slider"}]})";
-  const std::string menuParts =
-      R"({"name": "Label", "components": [)" + Box(100, 1200, 200, 100) + R"(, {"type": "Text", "text": "?"}]},
-      {"name": "Left", "components": [)" + Box(100, 500, 200, 100) + R"(, {"type": "Image"}, {"type": "Button"}]},
-      {"name": "Right", "components": [)" + Box(700, 500, 200, 100) + R"(, {"type": "Image"}, {"type": "Button"}]})";
+  const std::string slider =
+      R"({"name": "Slider", "components": [)" + Box(100, 1000, 800, 100) +
+      R"(, {"type": "Image"}, {"type": "Slider", "wholeNumbers": )" + (wholeNumbers ? "true" : "false") +
+      R"(}, {"type": "SliderController", "slider": "@)" + sliderPath + R"(:Slider"}]})";
+  const std::string menuParts = R"({"name": "Label", "components": [)" + Box(100, 1200, 200, 100) +
+                                R"(, {"type": "Text", "text": "?"}]},
+      {"name": "Left", "components": [)" +
+                                Box(100, 500, 200, 100) + R"(, {"type": "Image"}, {"type": "Button"}]},
+      {"name": "Right", "components": [)" +
+                                Box(700, 500, 200, 100) + R"(, {"type": "Image"}, {"type": "Button"}]})";
   return rubout_test::CanvasWith(R"({"name": "Debug", "components": [)" + std::string(kFill) + R"(,
       {"type": "CanvasGroup"},
-      {"type": "DebugUiController", "sliderController": "@)" + sliderPath + R"(:SliderController",
+      {"type": "DebugUiController", "sliderController": "@)" +
+                                 sliderPath + R"(:SliderController",
        "levelNumInSlider": "@Debug/Menu/Label:Text", "leftButton": "@Debug/Menu/Left:Button",
        "rightButton": "@Debug/Menu/Right:Button", "debugMenu": "@Debug/Menu"}],
-    "children": [{"name": "Menu", "components": [)" + kFill + R"(], "children": [)" + menuParts +
-                                 (sliderInMenu ? ", " + slider : "") + "]}" + (sliderInMenu ? "" : ", " + slider) +
-                                 "]}");
+    "children": [{"name": "Menu", "components": [)" +
+                                 kFill + R"(], "children": [)" + menuParts +
+                                 (sliderInMenu ? ", " + slider : "") + "]}" +
+                                 (sliderInMenu ? "" : ", " + slider) + "]}");
 }
 
 constexpr int kLevels = 50;
@@ -51,9 +55,8 @@ class DebugSwitcherTest : public testing::Test {
     world.ad.progress.SetLevelsCount(kLevels);
     world.hub().OnAllLevelsUnloaded += [this] { seen.push_back("unload"); };
     world.hub().OnResetDataBetweenLevels.Subscribe([this] { seen.push_back("reset"); });
-    world.hub().OnNextLevelCalled.Subscribe([this] {
-      seen.push_back("next at " + std::to_string(world.ad.progress.LevelIndex()));
-    });
+    world.hub().OnNextLevelCalled.Subscribe(
+        [this] { seen.push_back("next at " + std::to_string(world.ad.progress.LevelIndex())); });
     engine::GameObject* root = world.Make(Switcher(wholeNumbers, sliderInMenu));
     ASSERT_TRUE(root);
     menu = root->Find("Debug/Menu");

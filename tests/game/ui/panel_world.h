@@ -57,8 +57,8 @@ inline std::string CanvasWith(const std::string& children) {
 // A rectangle placed by its lower-left corner in screen pixels.
 inline std::string Box(float x, float y, float w, float h) {
   return R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [)" +
-         std::to_string(w) + ", " + std::to_string(h) + R"(], "anchoredPosition": [)" + std::to_string(x) + ", " +
-         std::to_string(y) + "]}";
+         std::to_string(w) + ", " + std::to_string(h) + R"(], "anchoredPosition": [)" + std::to_string(x) +
+         ", " + std::to_string(y) + "]}";
 }
 
 // A rectangle filling its parent's.

@@ -78,7 +78,9 @@ class SettingsPanelsTest : public testing::Test {
     return on;
   }
   void Click(const std::string& path) { root->Find(path)->GetComponent<engine::Button>()->onClick.Raise(); }
-  float GroupY() { return root->Find("Group/Buttons")->GetComponent<engine::RectTransform>()->anchoredPosition().y; }
+  float GroupY() {
+    return root->Find("Group/Buttons")->GetComponent<engine::RectTransform>()->anchoredPosition().y;
+  }
   float GearAngle() { return root->Find("Group/Gear")->transform().localRotation(); }
 
   rubout_test::PanelWorld world;
