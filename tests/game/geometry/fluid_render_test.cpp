@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_system.h"
+#include "engine/assets/template.h"
 #include "engine/core/layers.h"
 #include "engine/core/runtime.h"
+#include "engine/engine_components.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -17,7 +20,9 @@
 #include "game/geometry/blur_controller.h"
 #include "game/geometry/fluid_component.h"
 #include "game/geometry/fluid_renderer.h"
+#include "game/geometry/geometry_components.h"
 #include "tests/engine/render/gl_test_support.h"
+#include "tests/support/content_dir.h"
 
 namespace {
 
@@ -228,6 +233,77 @@ TEST_F(FluidRenderTest, EachBlurPassWidensTheSoftEdge) {
     fluidCam->gameObject()->SetActive(false);
     renderer->gameObject()->SetActive(false);
     for (auto* f : runtime.scene().FindObjectsOfType<FluidComponent>()) f->gameObject()->SetActive(false);
+  }
+}
+
+// The water renderer as its template makes it, with the checks on the blur's fields.
+class FluidTemplateTest : public FluidRenderTest {
+ protected:
+  static void SetUpTestSuite() {
+    FluidRenderTest::SetUpTestSuite();
+    engine::RegisterEngineComponents();
+    RegisterGeometryComponents();
+  }
+  void SetUp() override {
+    FluidRenderTest::SetUp();
+    content.Write("materials/water.json", R"({"shader": "water"})");
+  }
+  static std::string Gameplay(const std::string& blurFields) {
+    return R"({"name": "Water", "children": [
+      {"name": "FluidCamera", "components": [
+        {"type": "Camera", "orthographicSize": 11.7, "cullingMask": ["Water"], "backgroundColor": [0, 0, 0, 0]},
+        {"type": "BlurController")" +
+           blurFields + R"(}]},
+      {"name": "FluidRenderer", "components": [{"type": "FluidRenderer", "fluidCam": "@FluidCamera:Camera",
+        "_blurController": "@FluidCamera:BlurController", "fluidMat": "materials/water.json"}]},
+      {"name": "Body", "components": [{"type": "SpriteRenderer"},
+        {"type": "FluidComponent", "MainColor": [0, 0.5, 1, 1], "SideColor": [1, 1, 1, 1]}]}]})";
+  }
+  std::string Errors() const {
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    return all;
+  }
+
+  rubout_test::ContentDir content;
+  engine::AssetSystem assets{{content.path()}};
+  std::vector<std::string> errors;
+};
+
+TEST_F(FluidTemplateTest, TheTemplateWiresTheCameraBlurAndMaterial) {
+  auto t = engine::Template::FromText(Gameplay(R"(, "iterations": 1, "blurSpread": 0.8)"),
+                                      "gameplay/water.json", &assets, errors);
+  ASSERT_TRUE(t) << Errors();
+  GameObject* root = t->Instantiate();
+  auto* renderer = root->Find("FluidRenderer")->GetComponent<FluidRenderer>();
+  auto* camera = root->Find("FluidCamera")->GetComponent<engine::Camera>();
+  auto* blurPass = root->Find("FluidCamera")->GetComponent<BlurController>();
+  auto* fluid = root->Find("Body")->GetComponent<FluidComponent>();
+  EXPECT_EQ(renderer->fluidCam.get(), camera);
+  EXPECT_EQ(renderer->_blurController.get(), blurPass);
+  ASSERT_TRUE(renderer->FluidMaterial());
+  EXPECT_EQ(blurPass->iterations, 1);
+  EXPECT_FLOAT_EQ(blurPass->SpreadOf(1), 1.3f);
+  EXPECT_EQ(fluid->MainColor, Color(0, 0.5f, 1, 1));
+  EXPECT_EQ(camera->targetTexture(), renderer->FluidRenderTexture());
+  EXPECT_EQ(blurPass->renderTexture, renderer->FluidRenderTexture());
+}
+
+TEST_F(FluidTemplateTest, BadBlurFieldsAreLoadErrorsNamingTheField) {
+  struct Case {
+    const char* fields;
+    const char* fragment;
+  };
+  for (const Case& c :
+       {Case{R"(, "iterations": -1)", "iterations"}, Case{R"(, "blurSpread": -0.5)", "blurSpread"},
+        Case{R"(, "blurShader": "nope")", "blurShader"}}) {
+    SCOPED_TRACE(c.fields);
+    errors.clear();
+    EXPECT_FALSE(engine::Template::FromText(Gameplay(c.fields), "gameplay/water.json", &assets, errors));
+    const std::string all = Errors();
+    EXPECT_NE(all.find(c.fragment), std::string::npos) << all;
+    EXPECT_NE(all.find("gameplay/water.json"), std::string::npos) << all;
+    EXPECT_NE(all.find("FluidCamera"), std::string::npos) << all;
   }
 }
 

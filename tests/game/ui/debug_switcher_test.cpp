@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct Progress {
   int index, shown, lap;
   bool operator==(const Progress&) const = default;
 };
+void PrintTo(const Progress& p, std::ostream* os) {
+  *os << "{index " << p.index << ", shown " << p.shown << ", lap " << p.lap << "}";
+}
 
 class DebugSwitcherTest : public testing::Test {
  protected:
@@ -162,6 +166,8 @@ struct StepCase {
   bool menuOpen;
   Progress after;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class DebugStepTest : public DebugSwitcherTest, public testing::WithParamInterface<StepCase> {};
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/asset_types.h"
 #include "engine/core/log.h"
 #include "engine/device/app_identity.h"
 #include "engine/device/url.h"
+#include "engine/engine_components.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -23,19 +23,6 @@ namespace {
 using rubout_test::Box;
 using Yarrik_UI::Elements::StarItem;
 using Yarrik_UI::Elements::StarsBar;
-
-// Pictures from content need a sprite loader; where the run has none yet, a plain one reads the PNG.
-void EnsureSpriteLoader() {
-  if (engine::AssetTypes::Find(typeid(engine::Sprite))) return;
-  engine::AssetTypes::Register<engine::Sprite>("Sprite", [](const engine::AssetSource& source) {
-    auto texture = engine::Texture::LoadPng(source.file);
-    if (!texture) {
-      source.Error("not a picture");
-      return std::shared_ptr<engine::Sprite>();
-    }
-    return engine::Sprite::Create(texture, {0, 0, texture->Size().x, texture->Size().y});
-  });
-}
 
 void WritePicture(const std::filesystem::path& file, uint8_t shade) {
   engine::Image image{4, 4, std::vector<uint8_t>(4 * 4 * 4, shade)};
@@ -81,7 +68,6 @@ class RateUsPopupTest : public rubout_test::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    EnsureSpriteLoader();
     engine::Url::ClearRecorded();
   }
   void TearDown() override { engine::Url::ClearRecorded(); }
