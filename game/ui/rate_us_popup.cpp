@@ -200,5 +200,5 @@ void RateUsPopup::Submit() {
 
 void RateUsPopup::HideCustomPopUp() {
   Hide();
-  engine::Destroy(gameObject(), hideDurationValue());
+  engine::Destroy(gameObject(), hideDuration);
 }
