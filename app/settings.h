@@ -22,7 +22,7 @@ struct Settings {
   std::string pingAddress = "127.0.0.1";
   std::string anchorAddress = "levels/anchor";
   // Host of the store's application-details page that the rating popup opens.
-  std::string storeHost = "play.google.com";
+  std::string storeHost = "store.rubout.example";
 };
 
 struct SettingsResult {

@@ -99,7 +99,7 @@ class RateUsPopup : public BaseWindow {
   static constexpr double CloseButtonDelaySeconds = 3;
   // The path of the store's application-details page, before the package identifier.
   static constexpr const char* StorePath = "/store/apps/details?id=";
-  static constexpr const char* DefaultStoreHost = "play.google.com";
+  static constexpr const char* DefaultStoreHost = "store.rubout.example";
 
   std::string TypeName() const override { return "RateUsPopup"; }
 

@@ -12,7 +12,7 @@ TEST(Settings, ShippedFileLoadsWithoutError) {
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.settings.layers.at("Water"), 4);
   EXPECT_EQ(r.settings.pingAddress, "127.0.0.1");
-  EXPECT_EQ(r.settings.storeHost, "play.google.com");
+  EXPECT_EQ(r.settings.storeHost, "store.rubout.example");
 }
 
 TEST(Settings, BadFieldNamesFileAndFieldAndKeepsDefaults) {

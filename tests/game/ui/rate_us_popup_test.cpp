@@ -196,7 +196,7 @@ TEST_F(RateUsPopupTest, SubmitOpensTheStorePageForMoreThanThreeStarsThenThePopup
     bool store;
   };
   const std::string link =
-      std::string("https://play.google.com/store/apps/details?id=") + engine::ApplicationIdentifier();
+      std::string("https://store.rubout.example/store/apps/details?id=") + engine::ApplicationIdentifier();
   for (const Case& c : {Case{0, false}, Case{3, false}, Case{4, true}, Case{5, true}}) {
     SCOPED_TRACE(c.stars);
     engine::Url::ClearRecorded();
@@ -231,7 +231,7 @@ TEST(RateUsStoreLink, TheStoreHostSettingTakesABareHostNameOnly) {
   };
   const Case cases[] = {
       {"store.example.org", true},
-      {"play.google.com", true},
+      {"store.rubout.example", true},
       {"", false},
       {"evil.example/path?", false},
       {"user@store.example.org", false},
