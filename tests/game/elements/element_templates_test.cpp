@@ -7,12 +7,16 @@
 #include "engine/anim/animation.h"
 #include "engine/assets/template.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/physics_components.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
 #include "game/elements/check_static_puzzle_plus_puzzle.h"
 #include "game/elements/collision_notifier.h"
 #include "game/elements/default_result.h"
 #include "game/elements/element_components.h"
+#include "game/elements/speed_fail.h"
 #include "game/elements/time_fail.h"
 
 namespace {
@@ -22,6 +26,7 @@ class ElementTemplateTest : public testing::Test {
   void SetUp() override {
     engine::Layers::SetName(4, "Water");
     engine::RegisterAnimationTypes();
+    engine::RegisterPhysicsComponents();
     RegisterElementComponents();
   }
   void TearDown() override { engine::Layers::ResetNames(); }
@@ -49,12 +54,18 @@ TEST_F(ElementTemplateTest, ElementsReadTheirEditorFieldsAndWiring) {
          "_immediatelyWinCollision": "@Sensor:CollisionNotifier",
          "_positiveResult": ["@Door:DefaultResult"], "_negativeResult": ["@Timer:TimeFail"]}]},
       {"name": "Timer", "components": [{"type": "TimeFail", "timeBeforeLosing": 5, "isFatalFail": true}]},
-      {"name": "Pair", "components": [{"type": "CheckStaticPuzzlePlusPuzzle", "LayerMasksToCheck": ["Default", "Water"]}]}
+      {"name": "Pair", "components": [{"type": "BoxCollider2D", "isTrigger": true},
+                                      {"type": "CheckStaticPuzzlePlusPuzzle", "LayerMasksToCheck": ["Default", "Water"]}]},
+      {"name": "Wheel", "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D"},
+                                       {"type": "SpeedFail", "targetRigidbody": "@Wheel:Rigidbody2D", "timeBeforeLosing": 2,
+                                        "checkVelocityByX": true, "_fatalFail": true}]}
     ]})",
                     errors);
   for (const auto& e : errors) ADD_FAILURE() << e;
   ASSERT_NE(level, nullptr);
+  engine::LogCapture log;
   engine::GameObject* root = level->Instantiate();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "every element finds what it needs";
   auto* result = root->Find("Door")->GetComponent<DefaultResult>();
   EXPECT_FLOAT_EQ(result->delay, 0.5f);
   ASSERT_EQ(result->_objectsToDisable.size(), 1u);
