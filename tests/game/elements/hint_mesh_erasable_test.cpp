@@ -9,10 +9,13 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/coverage_grid.h"
 #include "game/elements/hint_mesh_erasable.h"
+#include "game/flow/physic_hint_controller.h"
+#include "tests/game/elements/element_scene.h"
 #include "tests/game/geometry/erasing_scene.h"
 
 namespace {
 
+using element_test::Frames;
 using engine::GameObject;
 using engine::Vec2;
 
@@ -26,15 +29,19 @@ class HintMeshTest : public rubout_test::ErasingScene {
 
   // A 12 x 4 board at the origin with a hint strip along y = 0..0.05 from x = -5 to 4.95: one
   // row of 100 cells, 0.1 apart.
-  HintMeshErasable* MakeBoard(std::vector<Vec2> outline = rubout_test::Box({-5, 0}, {4.95f, 0.05f})) {
+  HintMeshErasable* MakeBoard(std::vector<Vec2> outline = rubout_test::Box({-5, 0}, {4.95f, 0.05f}),
+                              bool start = true) {
     board = MakeErasable("Board", {0, 0}, {12, 4}, {rubout_test::Box({-6, -2}, {6, 2})});
     GameObject* hintObject = runtime.scene().CreateGameObject("Hint", board.mesh->gameObject());
     hintObject->SetTag("Puzzle");
     hintObject->AddComponent<engine::PolygonCollider2D>()->SetPoints(outline);
     auto* hint = hintObject->AddComponent<HintMeshErasable>();
+    if (start) Start(hint);
+    return hint;
+  }
+  void Start(HintMeshErasable* hint) {
     board.mesh->Init();
     hint->Init();
-    return hint;
   }
   // A stroke along the strip, held from x = `from` to `to` one unit at a time, then lifted.
   void Wipe(HintMeshErasable* hint, float from, float to) {
@@ -124,6 +131,35 @@ TEST_F(HintMeshTest, OutlineTooSmallForAPieceCountsAsWonSoThePlaybackIsNotStuck)
   EXPECT_FALSE(hint->gameObject()->activeSelf());
   for (const auto& piece : hint->ObjectsToFreeze())
     EXPECT_FALSE(Kinematic(piece)) << "nothing is left hanging";
+}
+
+// The level's hint playback waits for the piece: it completes its countdown once the piece is won.
+TEST_F(HintMeshTest, HintPlaybackRunsOnceThePieceIsWiped) {
+  for (bool tooSmall : {false, true}) {
+    SCOPED_TRACE(tooSmall ? "outline too small" : "outline big enough");
+    engine::GameObject* holder = runtime.scene().CreateGameObject("Holder");
+    level->SetParent(holder);
+    auto* playback = holder->AddComponent<PhysicHintController>();
+    playback->_timeBeforeWin = 1;
+    HintMeshErasable* hint = MakeBoard(
+        tooSmall ? rubout_test::Box({0, 0}, {0.05f, 0.05f}) : rubout_test::Box({-5, 0}, {4.95f, 0.05f}),
+        false);
+    // The level controller's order: the playback gathers its hints, then the erasables start.
+    playback->Init();
+    ASSERT_EQ(playback->physicHints().size(), 1u);
+    int completed = 0;
+    playback->Completed.Subscribe([&] { ++completed; });
+    Start(hint);
+    board.mesh->ActivateHint();
+    if (!tooSmall) Wipe(hint, -4.55f, 3.45f);
+    EXPECT_TRUE(hint->IsWonWithHint());
+    runtime.RunFrames(Frames(1) - 2);
+    EXPECT_EQ(completed, 0);
+    runtime.RunFrames(4);
+    EXPECT_EQ(completed, 1);
+    holder->SetActive(false);
+    level = runtime.scene().CreateGameObject("Level");
+  }
 }
 
 }  // namespace
