@@ -10,8 +10,8 @@ namespace engine {
 class Rigidbody2D;
 }
 
-// A body that freezes while it touches something solid and sticks to the first cut piece it
-// touches, marking that piece as carrying an attachment.
+// A body that freezes while it touches something solid and sticks to the first cut piece it touches, marking
+// that piece as carrying an attachment.
 class AttachToSlicedObject : public engine::Component {
  public:
   std::string TypeName() const override { return "AttachToSlicedObject"; }

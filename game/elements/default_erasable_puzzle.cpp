@@ -29,8 +29,7 @@ void DefaultErasablePuzzle::Init() {
       areas_, bounds.min().xy(), bounds.max().xy(),
       [collider](engine::Vec2 p) { return collider->OverlapPoint(p); }, collider->bounds(),
       TypeName() + " on '" + gameObject()->Path() + "'");
-  // The outline was only needed for the grid; during play the picture has no
-  // collider.
+  // The outline was only needed for the grid: during play the picture has no collider.
   engine::Destroy(collider);
   enabled_ = true;
 }
@@ -74,9 +73,8 @@ void DefaultErasablePuzzle::CheckWin(TouchPhase touchPhase, bool attemptBlocked)
 void DefaultErasablePuzzle::ResetAttempt() {
   CoverageGrid::Reset(areas_);
   CompletedAreas = 0;
-  // A picture that completed has hidden itself and takes no more strokes; it
-  // stays completed, so a level of several pictures can still be won when the
-  // others follow in later strokes.
+  // A picture that completed has hidden itself and takes no more strokes; it stays completed, so a level of
+  // several pictures can still be won when the others follow in later strokes.
   if (enabled_) isCompleted_ = false;
 }
 

@@ -16,9 +16,9 @@ namespace engine {
 class SpriteRenderer;
 }
 
-// A picture the player rubs out. Its look is a copy of the erase material, which hides it where
-// the current stroke has painted the erase mask; it counts as erased when one stroke has passed
-// enough cells of a coverage grid laid over its outline.
+// A picture the player rubs out. Its look is a copy of the erase material, which hides it where the current
+// stroke has painted the erase mask; it counts as erased when one stroke has passed enough cells of a
+// coverage grid laid over its outline.
 class DefaultErasablePuzzle : public engine::Component,
                               public IErasable,
                               public IWinnable,

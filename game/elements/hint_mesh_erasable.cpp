@@ -44,17 +44,15 @@ void HintMeshErasable::Activate(PolygonCut::PolygonsExecutor& polygonExecutor, e
                                 std::shared_ptr<engine::Material> erasableMat) {
   gameObject()->SetActive(true);
   if (!hintCollider) {
-    // Init never ran or found no outline: nothing to cut, so do not hold the
-    // hint playback up.
+    // Init never ran or found no outline: nothing to cut, so do not hold the hint playback up.
     OnWin();
     return;
   }
   auto [pieces, hint] = polygonExecutor.ExecuteClipForHint(hintCollider.get(), retainer);
   objectsToFreeze = std::move(pieces);
   if (!hint) {
-    // The outline is too small to become a piece. There is nothing to wipe, so
-    // the hint counts as done: the rest falls and the hint playback is not left
-    // waiting for ever.
+    // The outline is too small to become a piece. There is nothing to wipe, so the hint counts as done: the
+    // rest falls and the hint playback is not left waiting for ever.
     engine::Log::Error(TypeName() + " on '" + gameObject()->Path() +
                        "': the hint outline gave no hint piece; the hint is taken as won");
     OnWin();
@@ -75,14 +73,12 @@ void HintMeshErasable::Activate(PolygonCut::PolygonsExecutor& polygonExecutor, e
           areas_, bounds.min().xy(), bounds.max().xy(),
           [outline](engine::Vec2 p) { return outline->OverlapPoint(p); }, bounds,
           TypeName() + " on '" + gameObject()->Path() + "'")) {
-    // No grid can be wiped (the error is logged); as with a missing piece, do
-    // not hold the hint up.
+    // No grid can be wiped (the error is logged); as with a missing piece, do not hold the hint up.
     OnWin();
     return;
   }
 
-  // The colour goes on the shared material, so every renderer using it pulses
-  // together.
+  // The colour goes on the shared material, so every renderer using it pulses together.
   std::shared_ptr<engine::Material> pulsed = startMat;
   StartCoroutine(SpriteTools::HintAnimationAlphaRoutine([pulsed](engine::Color color) {
     if (pulsed) pulsed->SetColor(color);
@@ -100,8 +96,7 @@ void HintMeshErasable::Erase(IErasingLine& erasingLine, TouchPhase touchPhase, b
 
 void HintMeshErasable::CheckWin(TouchPhase touchPhase) {
   if (touchPhase != TouchPhase::Ended && touchPhase != TouchPhase::Canceled) return;
-  // During a hint strokes are never blocked, so the block flag plays no part
-  // here.
+  // During a hint strokes are never blocked, so the block flag plays no part here.
   if (areas_.empty()) return;
   const int needed = CoverageGrid::NeededCells(OverridenAreaPercentForWin, kDefaultAreaPercentForWin,
                                                static_cast<int>(areas_.size()));

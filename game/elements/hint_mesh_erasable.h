@@ -17,9 +17,9 @@ class MeshRenderer;
 class PolygonCollider2D;
 }  // namespace engine
 
-// The part of an erasable mesh that a physics-level hint asks the player to rub out. Hidden in
-// normal play; when the hint starts, its outline is cut out of the mesh as a pulsing hint piece
-// and the rest is held in place until enough of the piece's grid is wiped in one stroke.
+// The part of an erasable mesh that a physics-level hint asks the player to rub out. Hidden in normal play;
+// when the hint starts, its outline is cut out of the mesh as a pulsing hint piece and the rest is held in
+// place until enough of the piece's grid is wiped in one stroke.
 class HintMeshErasable : public engine::Component,
                          public IErasable,
                          public IPhysicHint,

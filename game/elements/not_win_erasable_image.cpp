@@ -28,8 +28,7 @@ void NotWinErasableImage::Show(const std::shared_ptr<engine::Material>& material
 }
 
 void NotWinErasableImage::Erase(IErasingLine&, TouchPhase touchPhase, bool) {
-  // Outside a hint the picture keeps the erase look that SetEraseMaterial gave
-  // it.
+  // Outside a hint the picture keeps the erase look that SetEraseMaterial gave it.
   if (!hintActive || !hintable) return;
   bool erasing = touchPhase == TouchPhase::Began || touchPhase == TouchPhase::Moved;
   Show(erasing ? eraseMaterial : startMaterial);

@@ -11,8 +11,7 @@ namespace engine {
 class SpriteRenderer;
 }
 
-// A picture that reacts to erasing only during a hint and never counts toward a win. Notify
-// finishes it.
+// A picture that reacts to erasing only during a hint and never counts toward a win. Notify finishes it.
 class NotWinErasableImage : public Ombrel::PuzzleElement, public IErasable {
  public:
   std::string TypeName() const override { return "NotWinErasableImage"; }
