@@ -1,5 +1,6 @@
 #include "game/game_components.h"
 
+#include "game/elements/element_components.h"
 #include "game/flow/physics_level_components.h"
 #include "game/geometry/geometry_components.h"
 #include "game/services/service_components.h"
@@ -9,5 +10,6 @@ void RegisterGameComponents() {
   RegisterServiceComponents();
   RegisterPhysicsLevelComponents();
   RegisterGeometryComponents();
+  RegisterElementComponents();
   RegisterUiComponents();
 }
