@@ -236,6 +236,15 @@ class ComponentRegistry {
     return TypeBuilder<T>(info);
   }
 
+  // A record read inside a component's field (engine/assets/field_record.h); its fields are given
+  // with Field like a component's.
+  template <class T>
+  static TypeBuilder<T> RegisterRecord(const std::string& name) {
+    static_assert(std::is_default_constructible_v<T> && std::is_copy_constructible_v<T>,
+                  "records are made empty, filled and copied into their field");
+    return TypeBuilder<T>(Add(name, typeid(T), false));
+  }
+
   template <class E>
   static void RegisterEnum(const std::string& name, std::initializer_list<std::pair<const char*, E>> values) {
     static_assert(std::is_enum_v<E>);

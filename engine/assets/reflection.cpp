@@ -243,6 +243,15 @@ bool FieldReader::Elements(std::vector<FieldReader>& out) const {
   return true;
 }
 
+bool FieldReader::Members(std::vector<std::pair<std::string, FieldReader>>& out) const {
+  const json& j = J(json_);
+  if (!j.is_object()) return Fail("expected an object { \"field\": value, ... }, got " + Describe(j));
+  out.clear();
+  for (auto it = j.begin(); it != j.end(); ++it)
+    out.emplace_back(it.key(), FieldReader(*context_, &it.value(), field_ + "." + it.key()));
+  return true;
+}
+
 bool FieldReader::ReadObjectRef(int& object, bool& isNull) const {
   const json& j = J(json_);
   isNull = j.is_null();

@@ -138,6 +138,8 @@ class FieldReader {
   bool Read(LayerMask& out) const;
   bool ReadEnum(const EnumTable& table, long long& out) const;
   bool Elements(std::vector<FieldReader>& out) const;
+  // The keys of an object value in key order, each with a reader named "field.key".
+  bool Members(std::vector<std::pair<std::string, FieldReader>>& out) const;
 
   // References: null gives an empty one.
   bool ReadObjectRef(int& object, bool& isNull) const;
