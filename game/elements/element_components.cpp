@@ -1,0 +1,59 @@
+#include "game/elements/element_components.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/elements/activate_puzzle_area.h"
+#include "game/elements/check_rigidbodies_num_puzzle.h"
+#include "game/elements/check_static_puzzle_plus_puzzle.h"
+#include "game/elements/collision_notifier.h"
+#include "game/elements/collision_result.h"
+#include "game/elements/fail.h"
+#include "game/elements/physical_trigger_puzzle.h"
+#include "game/elements/speed_fail.h"
+#include "game/elements/time_fail.h"
+#include "game/elements/touch_result.h"
+
+void RegisterElementComponents() {
+  using engine::ComponentRegistry;
+
+  ComponentRegistry::Register<CollisionNotifier>("CollisionNotifier")
+      .Field("_overridenMassThreshold", &CollisionNotifier::_overridenMassThreshold);
+  ComponentRegistry::Register<CollisionResult>("CollisionResult")
+      .Field("_collisionNotifier", &CollisionResult::_collisionNotifier);
+  ComponentRegistry::Register<TouchResult>("TouchResult")
+      .Field("_collisionNotifier", &TouchResult::_collisionNotifier)
+      .Field("setCollisionPosTransform", &TouchResult::setCollisionPosTransform);
+
+  ComponentRegistry::Register<PhysicalTriggerPuzzle>("PhysicalTriggerPuzzle")
+      .Field("_positiveResult", &PhysicalTriggerPuzzle::_positiveResult)
+      .Field("_negativeResult", &PhysicalTriggerPuzzle::_negativeResult)
+      .Field("_holdTimeForWin", &PhysicalTriggerPuzzle::_holdTimeForWin)
+      .Field("_delayBeforeLevelLosing", &PhysicalTriggerPuzzle::_delayBeforeLevelLosing)
+      .Field("_overridenMassThreshold", &PhysicalTriggerPuzzle::_overridenMassThreshold)
+      .Field("_immediatelyWinCollision", &PhysicalTriggerPuzzle::_immediatelyWinCollision);
+  ComponentRegistry::Register<CheckRigidbodiesNumPuzzle>("CheckRigidbodiesNumPuzzle")
+      .Base<PhysicalTriggerPuzzle>()
+      .Field("rigidbodiesNumToWin", &CheckRigidbodiesNumPuzzle::rigidbodiesNumToWin);
+  ComponentRegistry::Register<CheckStaticPuzzlePlusPuzzle>("CheckStaticPuzzlePlusPuzzle")
+      .Base<PhysicalTriggerPuzzle>();
+  ComponentRegistry::Register<ActivatePuzzleArea>("ActivatePuzzleArea")
+      .Field("triggerPuzzles", &ActivatePuzzleArea::triggerPuzzles);
+
+  ComponentRegistry::Register<Fail>("Fail")
+      .Field("checkPuzzleTagOnly", &Fail::checkPuzzleTagOnly)
+      .Field("checkFailTagOnly", &Fail::checkFailTagOnly)
+      .Field("_fatalFail", &Fail::_fatalFail)
+      .Field("_holdTimeForLosing", &Fail::_holdTimeForLosing)
+      .Field("_overridenMassThreshold", &Fail::_overridenMassThreshold)
+      .Field("_collisionNotifier", &Fail::_collisionNotifier);
+  ComponentRegistry::Register<SpeedFail>("SpeedFail")
+      .Field("targetRigidbody", &SpeedFail::targetRigidbody)
+      .Field("timeBeforeLosing", &SpeedFail::timeBeforeLosing)
+      .Field("checkVelocityByX", &SpeedFail::checkVelocityByX)
+      .Field("checkVelocityByY", &SpeedFail::checkVelocityByY)
+      .Field("checkAngularVelocity", &SpeedFail::checkAngularVelocity)
+      .Field("_fatalFail", &SpeedFail::_fatalFail);
+  ComponentRegistry::Register<TimeFail>("TimeFail")
+      .Field("timeBeforeLosing", &TimeFail::timeBeforeLosing)
+      .Field("isFatalFail", &TimeFail::isFatalFail);
+}
