@@ -1,12 +1,18 @@
 #include "game/elements/element_components.h"
 
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
 #include "engine/assets/component_registry.h"
+#include "engine/assets/field_record.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/activate_puzzle_area.h"
+#include "game/elements/animation_switcher.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
 #include "game/elements/check_static_puzzle_plus_puzzle.h"
+#include "game/elements/classic_result.h"
 #include "game/elements/collision_notifier.h"
 #include "game/elements/collision_result.h"
+#include "game/elements/default_result.h"
 #include "game/elements/fail.h"
 #include "game/elements/physical_trigger_puzzle.h"
 #include "game/elements/speed_fail.h"
@@ -15,6 +21,27 @@
 
 void RegisterElementComponents() {
   using engine::ComponentRegistry;
+
+  ComponentRegistry::RegisterEnum<AnimationResult>(
+      "AnimationResult",
+      {{"OnLevelWon", AnimationResult::OnLevelWon}, {"OnLevelFailed", AnimationResult::OnLevelFailed}});
+  ComponentRegistry::RegisterRecord<AnimationSwitchData>("AnimationSwitchData")
+      .Field("transitionSpeed", &AnimationSwitchData::transitionSpeed)
+      .Field("Animation", &AnimationSwitchData::Animation)
+      .Field("AnimationClips", &AnimationSwitchData::AnimationClips);
+  ComponentRegistry::RegisterRecord<AnimatorSwitchData>("AnimatorSwitchData")
+      .Field("Animator", &AnimatorSwitchData::Animator)
+      .Field("AnimationResult", &AnimatorSwitchData::AnimationResult);
+  ComponentRegistry::Register<DefaultResult>("DefaultResult")
+      .Field("delay", &DefaultResult::delay)
+      .Field("_objectsToDisable", &DefaultResult::_objectsToDisable)
+      .Field("_objectsToEnable", &DefaultResult::_objectsToEnable)
+      .Field("_animationSwitchData", &DefaultResult::_animationSwitchData);
+  ComponentRegistry::Register<ClassicResult>("ClassicResult")
+      .Field("delay", &ClassicResult::delay)
+      .Field("_objectsToDisable", &ClassicResult::_objectsToDisable)
+      .Field("_objectsToEnable", &ClassicResult::_objectsToEnable)
+      .Field("_animatorSwitchData", &ClassicResult::_animatorSwitchData);
 
   ComponentRegistry::Register<CollisionNotifier>("CollisionNotifier")
       .Field("_overridenMassThreshold", &CollisionNotifier::_overridenMassThreshold);
