@@ -10,7 +10,7 @@ void CheckStaticPuzzlePlusPuzzle::OnAwake() {
   _contactFilter2D.useTriggers = false;
   _contactFilter2D.SetLayerMask(LayerMasksToCheck);
   triggerArea = GetComponent<engine::Collider2D>();
-  RequireRef(static_cast<bool>(triggerArea), *this, "triggerArea (a collider on its own object)");
+  RequireOwn(static_cast<bool>(triggerArea), *this, "a collider");
 }
 
 bool CheckStaticPuzzlePlusPuzzle::CheckWinState(TouchPhase, bool) {

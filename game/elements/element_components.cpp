@@ -62,7 +62,11 @@ void RegisterElementComponents() {
       .Base<PhysicalTriggerPuzzle>()
       .Field("rigidbodiesNumToWin", &CheckRigidbodiesNumPuzzle::rigidbodiesNumToWin);
   ComponentRegistry::Register<CheckStaticPuzzlePlusPuzzle>("CheckStaticPuzzlePlusPuzzle")
-      .Base<PhysicalTriggerPuzzle>();
+      .Base<PhysicalTriggerPuzzle>()
+      .Setter<engine::LayerMask>("LayerMasksToCheck",
+                                 [](CheckStaticPuzzlePlusPuzzle& zone, engine::LayerMask mask) {
+                                   zone.LayerMasksToCheck = mask.bits;
+                                 });
   ComponentRegistry::Register<ActivatePuzzleArea>("ActivatePuzzleArea")
       .Field("triggerPuzzles", &ActivatePuzzleArea::triggerPuzzles);
 

@@ -18,7 +18,7 @@ void Fail::Awake() {
   ownTriggerArea = GetComponent<engine::Collider2D>();
   _failCheckMode = FailCheckMode::ownTriggerArea;
   // Without a zone to poll, this fail can never happen; say so rather than stay silently inert.
-  if (RequireRef(static_cast<bool>(ownTriggerArea), *this, "ownTriggerArea (a collider on its own object)"))
+  if (RequireOwn(static_cast<bool>(ownTriggerArea), *this, "a collider"))
     updateAction = [this] { CheckByOwnTrigger(); };
 }
 

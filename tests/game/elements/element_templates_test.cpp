@@ -6,8 +6,10 @@
 #include "engine/anim/anim_types.h"
 #include "engine/anim/animation.h"
 #include "engine/assets/template.h"
+#include "engine/core/layers.h"
 #include "engine/core/runtime.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
+#include "game/elements/check_static_puzzle_plus_puzzle.h"
 #include "game/elements/collision_notifier.h"
 #include "game/elements/default_result.h"
 #include "game/elements/element_components.h"
@@ -18,9 +20,11 @@ namespace {
 class ElementTemplateTest : public testing::Test {
  protected:
   void SetUp() override {
+    engine::Layers::SetName(4, "Water");
     engine::RegisterAnimationTypes();
     RegisterElementComponents();
   }
+  void TearDown() override { engine::Layers::ResetNames(); }
   std::shared_ptr<engine::Template> Load(const std::string& json, std::vector<std::string>& errors) {
     return engine::Template::FromText(json, "level.json", nullptr, errors);
   }
@@ -44,7 +48,8 @@ TEST_F(ElementTemplateTest, ElementsReadTheirEditorFieldsAndWiring) {
          "_delayBeforeLevelLosing": 3, "_overridenMassThreshold": 0.5,
          "_immediatelyWinCollision": "@Sensor:CollisionNotifier",
          "_positiveResult": ["@Door:DefaultResult"], "_negativeResult": ["@Timer:TimeFail"]}]},
-      {"name": "Timer", "components": [{"type": "TimeFail", "timeBeforeLosing": 5, "isFatalFail": true}]}
+      {"name": "Timer", "components": [{"type": "TimeFail", "timeBeforeLosing": 5, "isFatalFail": true}]},
+      {"name": "Pair", "components": [{"type": "CheckStaticPuzzlePlusPuzzle", "LayerMasksToCheck": ["Default", "Water"]}]}
     ]})",
                     errors);
   for (const auto& e : errors) ADD_FAILURE() << e;
@@ -65,6 +70,8 @@ TEST_F(ElementTemplateTest, ElementsReadTheirEditorFieldsAndWiring) {
   ASSERT_EQ(zone->_positiveResult.size(), 1u);
   EXPECT_EQ(zone->_positiveResult[0].get(), result);
   EXPECT_TRUE(root->Find("Timer")->GetComponent<TimeFail>()->isFatalFail);
+  EXPECT_EQ(root->Find("Pair")->GetComponent<CheckStaticPuzzlePlusPuzzle>()->LayerMasksToCheck,
+            (1u << 0) | (1u << 4));
 }
 
 TEST_F(ElementTemplateTest, MistakesAreLoadErrorsNamingObjectAndField) {

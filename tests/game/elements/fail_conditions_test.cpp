@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/collision_notifier.h"
@@ -143,6 +144,15 @@ TEST_F(FailTest, NotifierModeKeepsTheLastReportThroughItsHold) {
   EXPECT_TRUE(second->IsFailed());
   EXPECT_TRUE(zone->IsFailed())
       << "the first zone heard the late hit too, and its earlier wait had ended clear";
+}
+
+TEST_F(FailTest, ZoneWithoutAColliderSaysSoAndNeverFails) {
+  engine::LogCapture log;
+  auto* zone = AddConfigured<Fail>(rt, rt.scene().CreateGameObject("Pit"), [](Fail&) {});
+  Body(rt, "Box", {0, 0}, 1);
+  rt.RunFrames(3);
+  EXPECT_TRUE(log.Contains("Fail on 'Pit': needs a collider on its own object", engine::LogLevel::Error));
+  EXPECT_FALSE(zone->IsFailed());
 }
 
 TEST_F(FailTest, AfterTheLevelFinishedNothingCounts) {

@@ -255,6 +255,27 @@ INSTANTIATE_TEST_SUITE_P(Countdowns, LosingCountdownTest,
                            return std::string(info.param.name);
                          });
 
+TEST_F(TriggerZoneTest, StaticPlusPuzzleLooksOnlyAtItsLayersAndSolidColliders) {
+  auto* zone =
+      AddConfigured<CheckStaticPuzzlePlusPuzzle>(rt, StaticBox(rt, "Zone", {0, 0}, {4, 2}), [](auto& z) {
+        z.LayerMasksToCheck = 1u << 0;  // Default only
+      });
+  auto* shelf = StaticBox(rt, "Shelf", {1, 0}, {0.5f, 0.5f}, true);
+  shelf->SetTag("StaticPuzzle");
+  shelf->SetLayer(8);
+  StaticBox(rt, "Ghost", {1.5f, 0}, {0.5f, 0.5f})->SetTag("StaticPuzzle");  // a trigger
+  Body(rt, "Box", {-1, 0}, 1);
+  rt.RunFrames(2);
+  zone->CheckWin(TouchPhase::Moved, false);
+  EXPECT_FALSE(zone->IsCompleted());
+  EXPECT_EQ(zone->collidersInArea().size(), 1u)
+      << "only the box: the shelf's layer is left out, triggers too";
+  shelf->SetLayer(0);
+  rt.RunFrames(2);
+  zone->CheckWin(TouchPhase::Moved, false);
+  EXPECT_TRUE(zone->IsCompleted());
+}
+
 TEST_F(TriggerZoneTest, ActivatePuzzleAreaNotifiesOnEveryEntry) {
   auto* target = rt.scene().CreateGameObject("Target")->AddComponent<CountingElement>();
   auto* area = AddConfigured<ActivatePuzzleArea>(rt, StaticBox(rt, "Area", {0, 0}, {2, 2}), [&](auto& a) {
