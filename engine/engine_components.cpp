@@ -4,6 +4,7 @@
 #include "engine/audio/audio_assets.h"
 #include "engine/audio/audio_components.h"
 #include "engine/di/context.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_types.h"
@@ -20,7 +21,7 @@ void RegisterEngineComponents() {
   RegisterAudioComponents();
   RegisterAnimationTypes();
   RegisterUiTypes();
-  // Each further layer adds its one call here (physics).
+  RegisterPhysicsComponents();
 }
 
 }  // namespace engine

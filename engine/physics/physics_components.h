@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the physics components with the template registry.
+void RegisterPhysicsComponents();
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Camera;
+class Material;
+class RenderTexture;
+}  // namespace engine
+
+namespace Infrastructure {
+class LevelService;
+}
+
+// Keeps the erase mask: the erasing camera draws the current stroke into a one-channel texture
+// each frame, and after the frame's updates that is folded into the accumulated mask that
+// erasable materials read. Wiped at every finger-up and between levels.
+class ErasingRender : public engine::Component {
+ public:
+  std::string TypeName() const override { return "ErasingRender"; }
+
+  // Editor-set.
+  engine::Ref<engine::Camera> erasingCam;
+  std::shared_ptr<engine::Material> spritesDefaultMat;
+  std::shared_ptr<engine::Material> copyMat;
+  std::shared_ptr<engine::Material> clearMat;
+  std::shared_ptr<engine::Material> targetErasableImageMat;
+
+  // Injected before the component wakes.
+  void Construct(Infrastructure::LevelService* levelService) { _levelService = levelService; }
+
+  void Clear();
+
+  const std::shared_ptr<engine::Material>& TargetErasableImageMat() const { return targetErasableImageMat; }
+  const std::shared_ptr<engine::Material>& SpritesDefaultMat() const { return spritesDefaultMat; }
+  const std::shared_ptr<engine::RenderTexture>& ErasingResultTexture() const { return _resultRenderTexture; }
+  const std::shared_ptr<engine::RenderTexture>& CameraTexture() const { return _renderTextureInCamera; }
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  std::shared_ptr<engine::RenderTexture> _renderTextureInCamera;
+  std::shared_ptr<engine::RenderTexture> _resultRenderTexture;
+  Infrastructure::LevelService* _levelService = nullptr;
+};
