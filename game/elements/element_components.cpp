@@ -7,13 +7,18 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/activate_puzzle_area.h"
 #include "game/elements/animation_switcher.h"
+#include "game/elements/attach_to_sliced_object.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
+#include "game/elements/check_sliced_object_with_attach.h"
 #include "game/elements/check_static_puzzle_plus_puzzle.h"
 #include "game/elements/classic_result.h"
 #include "game/elements/collision_notifier.h"
 #include "game/elements/collision_result.h"
+#include "game/elements/default_erasable_puzzle.h"
 #include "game/elements/default_result.h"
 #include "game/elements/fail.h"
+#include "game/elements/hint_mesh_erasable.h"
+#include "game/elements/not_win_erasable_image.h"
 #include "game/elements/physical_trigger_puzzle.h"
 #include "game/elements/speed_fail.h"
 #include "game/elements/time_fail.h"
@@ -67,8 +72,22 @@ void RegisterElementComponents() {
                                  [](CheckStaticPuzzlePlusPuzzle& zone, engine::LayerMask mask) {
                                    zone.LayerMasksToCheck = mask.bits;
                                  });
+  ComponentRegistry::Register<CheckSlicedObjectWithAttach>("CheckSlicedObjectWithAttach")
+      .Base<PhysicalTriggerPuzzle>()
+      .Field("rigidbodiesNumToWin", &CheckSlicedObjectWithAttach::rigidbodiesNumToWin);
+  ComponentRegistry::Register<AttachToSlicedObject>("AttachToSlicedObject");
   ComponentRegistry::Register<ActivatePuzzleArea>("ActivatePuzzleArea")
       .Field("triggerPuzzles", &ActivatePuzzleArea::triggerPuzzles);
+
+  ComponentRegistry::Register<DefaultErasablePuzzle>("DefaultErasablePuzzle")
+      .Field("OverridenAreaPercentForWin", &DefaultErasablePuzzle::OverridenAreaPercentForWin,
+             engine::Between(0.0f, 1.0f));
+  ComponentRegistry::Register<NotWinErasableImage>("NotWinErasableImage")
+      .Field("allowEraseAfterFinish", &NotWinErasableImage::allowEraseAfterFinish)
+      .Field("hintable", &NotWinErasableImage::hintable);
+  ComponentRegistry::Register<HintMeshErasable>("HintMeshErasable")
+      .Field("OverridenAreaPercentForWin", &HintMeshErasable::OverridenAreaPercentForWin,
+             engine::Between(0.0f, 1.0f));
 
   ComponentRegistry::Register<Fail>("Fail")
       .Field("checkPuzzleTagOnly", &Fail::checkPuzzleTagOnly)

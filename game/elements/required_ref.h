@@ -12,8 +12,8 @@
 // An editor-set reference.
 inline bool RequireRef(bool present, const engine::Component& owner, const std::string& field) {
   if (!present)
-    engine::Log::Error(owner.TypeName() + " on '" + owner.gameObject()->Path() + "': required field '" + field +
-                       "' references nothing");
+    engine::Log::Error(owner.TypeName() + " on '" + owner.gameObject()->Path() + "': required field '" +
+                       field + "' references nothing");
   return present;
 }
 

@@ -86,6 +86,10 @@ TEST_F(ElementTemplateTest, MistakesAreLoadErrorsNamingObjectAndField) {
        "field '_animatorSwitchData[0].AnimationResult': 'OnLevelLost' is not a AnimationResult"},
       {R"({"name": "L", "children": [{"name": "F", "components": [{"type": "Fail", "_collisionNotifier": "@F:Fail"}]}]})",
        "field '_collisionNotifier'"},
+      {R"({"name": "L", "children": [{"name": "P", "components": [{"type": "DefaultErasablePuzzle", "OverridenAreaPercentForWin": 1.5}]}]})",
+       "component 'DefaultErasablePuzzle', field 'OverridenAreaPercentForWin': must be from 0 to 1"},
+      {R"({"name": "L", "children": [{"name": "H", "components": [{"type": "HintMeshErasable", "OverridenAreaPercentForWin": -0.5}]}]})",
+       "component 'HintMeshErasable', field 'OverridenAreaPercentForWin': must be from 0 to 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -1,0 +1,24 @@
+#include "game/elements/check_sliced_object_with_attach.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/flow/custom_tags.h"
+#include "game/geometry/sliced_object.h"
+
+bool CheckSlicedObjectWithAttach::Counts(const engine::Collider2D& collider) const {
+  const SlicedObject* piece = collider.gameObject()->GetComponent<SlicedObject>();
+  if (!piece || !piece->hasAttachment) return false;
+  if (!collider.gameObject()->CompareTag(CustomTags::PuzzleTag)) return false;
+  const engine::Rigidbody2D* body = collider.attachedRigidbody();
+  return body && body->mass() > massThreshold();
+}
+
+void CheckSlicedObjectWithAttach::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!other || !Counts(*other)) return;
+  counted.Add(*other);
+  ++rigidbodiesInArea;
+}
+
+void CheckSlicedObjectWithAttach::OnTriggerExit2D(engine::Collider2D* other) {
+  if (other && counted.Remove(*other)) --rigidbodiesInArea;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "game/elements/counted_colliders.h"
+#include "game/elements/physical_trigger_puzzle.h"
+
+// Won when enough cut pieces that carry an attachment are inside the zone.
+class CheckSlicedObjectWithAttach : public PhysicalTriggerPuzzle {
+ public:
+  std::string TypeName() const override { return "CheckSlicedObjectWithAttach"; }
+
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+  void OnTriggerExit2D(engine::Collider2D* other) override;
+
+  int RigidbodiesInArea() const { return rigidbodiesInArea; }
+
+  // Editor-set; 1 or less means one.
+  int rigidbodiesNumToWin = 0;
+
+ protected:
+  void OnAwake() override {}
+  bool CheckWinState(TouchPhase, bool) override { return rigidbodiesInArea >= RigidbodiesNumToWin(); }
+
+ private:
+  bool Counts(const engine::Collider2D& collider) const;
+  int RigidbodiesNumToWin() const { return rigidbodiesNumToWin > 1 ? rigidbodiesNumToWin : 1; }
+
+  int rigidbodiesInArea = 0;
+  CountedColliders counted;
+};
