@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ad_screen.h"
 #include "app/sdk_setup.h"
 #include "app/settings.h"
 #include "game/services/vorlin_app.h"
@@ -113,6 +114,8 @@ int RunApplication(const CommandLine& options) {
 
   // Started before the first frame; updated first thing each frame so its calls carry that frame.
   std::unique_ptr<engine::PublisherSdk> sdk = MakePublisherSdk(options, settings, contentDir);
+
+  AdScreen::Create(runtime.scene(), sdk.get());
 
   engine::SdlInput sdlInput(*display);
   bool adWasShowing = false;

@@ -18,7 +18,7 @@ struct FieldRecord {};
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_base_of_v<FieldRecord, T>>> {
   static constexpr bool supported = true;
-  // A record may hold references, so it is never checked as a constant.
+  // A record may hold references, which only an instance can resolve.
   static constexpr bool constant = false;
   static bool Compile(const FieldReader& reader, Producer<T>& out) {
     const TypeInfo* info = ComponentRegistry::Find(typeid(T));
