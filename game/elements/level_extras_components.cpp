@@ -3,7 +3,6 @@
 #include "engine/assets/component_registry.h"
 #include "engine/assets/field_record.h"
 #include "engine/physics/collider2d.h"
-#include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/elements/activate_rigidbody.h"
 #include "game/elements/block_area.h"
@@ -25,10 +24,6 @@ void RegisterLevelExtrasComponents() {
   ComponentRegistry::RegisterEnum<RopeSimulationType>(
       "RopeSimulationType",
       {{"afterFingerUp", RopeSimulationType::afterFingerUp}, {"always", RopeSimulationType::always}});
-  ComponentRegistry::RegisterEnum<engine::RigidbodyType2D>("RigidbodyType2D",
-                                                           {{"Dynamic", engine::RigidbodyType2D::Dynamic},
-                                                            {"Kinematic", engine::RigidbodyType2D::Kinematic},
-                                                            {"Static", engine::RigidbodyType2D::Static}});
 
   ComponentRegistry::Register<ErasableRope>("ErasableRope")
       .Field("ropeSimulationType", &ErasableRope::ropeSimulationType)

@@ -4,23 +4,28 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/anim_types.h"
 #include "engine/assets/template.h"
 #include "engine/core/runtime.h"
+#include "engine/engine_components.h"
+#include "engine/physics/distance_joint2d.h"
+#include "engine/physics/parent_constraint.h"
 #include "game/elements/activate_rigidbody.h"
 #include "game/elements/block_area.h"
 #include "game/elements/element_components.h"
 #include "game/elements/erasable_rope.h"
 #include "game/elements/override_fail_image_pos.h"
 #include "game/elements/parallax_controller.h"
+#include "game/elements/pendulum_rope.h"
+#include "game/elements/rope_child.h"
 #include "game/elements/set_rigidbody_state.h"
+#include "tests/game/elements/stroke_scene.h"
 
 namespace {
 
 class ExtrasTemplateTest : public testing::Test {
  protected:
   void SetUp() override {
-    engine::RegisterAnimationTypes();
+    engine::RegisterEngineComponents();
     RegisterElementComponents();
   }
   std::shared_ptr<engine::Template> Load(const std::string& json, std::vector<std::string>& errors) {
@@ -107,6 +112,56 @@ TEST_F(ExtrasTemplateTest, MistakesAreLoadErrorsNamingObjectAndField) {
     for (const auto& e : errors) found = found || e.find(c.fragment) != std::string::npos;
     EXPECT_TRUE(found) << (errors.empty() ? "no error" : errors.front());
   }
+}
+
+// A pendulum rope as a level designer builds it: links on hinges, a weight on a distance joint and
+// a decoration riding the last link.
+TEST_F(ExtrasTemplateTest, PendulumRopeFromATemplateIsCutAndLetsGoOfItsDecoration) {
+  std::vector<std::string> errors;
+  auto level = Load(R"({
+    "name": "Level",
+    "children": [
+      {"name": "Rope", "components": [
+        {"type": "PendulumRope", "ropeSimulationType": "afterFingerUp", "linkNumThresholdToReset": 1,
+         "hintHinges": ["@Rope/Link1:SpriteRenderer"], "dir": [1, 0], "force": 2, "pendulumRigidbody": "@Weight:Rigidbody2D"}],
+       "children": [
+         {"name": "Link0", "position": [0, 5], "components": [
+           {"type": "SpriteRenderer"}, {"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [0.2, 0.2]},
+           {"type": "HingeJoint2D"}]},
+         {"name": "Link1", "position": [0.5, 5], "components": [
+           {"type": "SpriteRenderer"}, {"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [0.2, 0.2]},
+           {"type": "HingeJoint2D", "connectedBody": "@Rope/Link0:Rigidbody2D"}]},
+         {"name": "Link2", "position": [1, 5], "components": [
+           {"type": "SpriteRenderer"}, {"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [0.2, 0.2]},
+           {"type": "HingeJoint2D", "connectedBody": "@Rope/Link1:Rigidbody2D"}]}]},
+      {"name": "Weight", "position": [1, 3], "components": [
+        {"type": "Rigidbody2D", "mass": 2, "gravityScale": 0},
+        {"type": "DistanceJoint2D", "connectedBody": "@Rope/Link2:Rigidbody2D"}]},
+      {"name": "Bow", "components": [{"type": "ParentConstraint", "sources": ["@Rope/Link1"]}, {"type": "RopeChild"}]}
+    ]})",
+                    errors);
+  for (const auto& e : errors) ADD_FAILURE() << e;
+  ASSERT_NE(level, nullptr);
+  engine::GameObject* root = level->Instantiate();
+  auto* rope = root->Find("Rope")->GetComponent<PendulumRope>();
+  ASSERT_EQ(rope->hintHinges.size(), 1u);
+  EXPECT_EQ(rope->hintHinges[0].get(), root->Find("Rope/Link1")->GetComponent<engine::SpriteRenderer>());
+  auto* weight = root->Find("Weight")->GetComponent<engine::Rigidbody2D>();
+  ASSERT_EQ(rope->pendulumRigidbody.get(), weight);
+
+  stroke_test::TestStroke stroke(rt);
+  stroke_test::LevelDriver driver(rt, stroke);
+  driver.Add(rope);
+  driver.Init();
+  EXPECT_NEAR(weight->velocity().x, 1, 1e-4f);
+  driver.Hold({0.5f, 5});
+  EXPECT_FALSE(root->Find("Weight")->GetComponent<engine::DistanceJoint2D>()->enabled());
+  driver.Lift();
+  ASSERT_TRUE(rope->IsCompleted());
+  EXPECT_FALSE(root->Find("Rope/Link1")->activeSelf());
+  driver.Idle(1);
+  EXPECT_FALSE(root->Find("Bow")->GetComponent<RopeChild>()->enabled());
+  EXPECT_FALSE(root->Find("Bow")->GetComponent<engine::ParentConstraint>()->constraintActive());
 }
 
 }  // namespace
