@@ -140,6 +140,27 @@ INSTANTIATE_TEST_SUITE_P(
                     FingerUpCase{"BlockedStrokeRestores", 3, 8, 9, true, false}),
     [](const testing::TestParamInfo<FingerUpCase>& info) { return std::string(info.param.name); });
 
+TEST_F(RopeTest, MovingStrokeHidesLinksOneByOneAndCountsEachOnce) {
+  Rope r = MakeRope(rt, 8, RopeSimulationType::afterFingerUp, 3);
+  level.Add(r.rope);
+  level.Init();
+  level.Hold({-2, kRopeY});
+  EXPECT_FALSE(r.rope->WasInteracted()) << "beside the rope";
+  for (int i : {2, 3, 4}) {
+    level.Hold(r.LinkPos(i));
+    EXPECT_FALSE(r.Renderer(i)->enabled()) << i;
+    EXPECT_TRUE(r.Renderer(i + 1)->enabled()) << i + 1;
+  }
+  level.Hold(r.LinkPos(3));  // back over a hidden link
+  EXPECT_EQ(r.rope->remainEnabledLinks(), 5);
+  EXPECT_EQ(r.VisibleLinks(), 5);
+  EXPECT_TRUE(r.links[3]->activeSelf()) << "only hidden until the rope is won";
+  level.Lift();
+  EXPECT_TRUE(r.rope->IsCompleted());
+  level.Hold(r.LinkPos(6));
+  EXPECT_TRUE(r.Renderer(6)->enabled()) << "a won rope ignores further strokes";
+}
+
 TEST_F(RopeTest, WonRopeFallsApartWhereItWasCut) {
   Rope r = MakeRope(rt, 10, RopeSimulationType::afterFingerUp, 3);
   level.Add(r.rope);
