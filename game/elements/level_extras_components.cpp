@@ -9,6 +9,7 @@
 #include "game/elements/block_item.h"
 #include "game/elements/center_of_mass.h"
 #include "game/elements/erasable_rope.h"
+#include "game/elements/joint_area.h"
 #include "game/elements/override_fail_image_pos.h"
 #include "game/elements/parallax_controller.h"
 #include "game/elements/pendulum_rope.h"
@@ -17,6 +18,7 @@
 #include "game/elements/set_all_rigidbodies_simulating_in_root.h"
 #include "game/elements/set_rigidbody_state.h"
 #include "game/elements/tutor_skip.h"
+#include "game/geometry/physical_erasable_mesh.h"
 
 void RegisterLevelExtrasComponents() {
   using engine::ComponentRegistry;
@@ -60,6 +62,12 @@ void RegisterLevelExtrasComponents() {
       .Field("needNotify", &RigidbodyWithVector::needNotify);
   ComponentRegistry::Register<CenterOfMass>("CenterOfMass")
       .Field("localCenterOfMass", &CenterOfMass::localCenterOfMass);
+
+  ComponentRegistry::Register<JointArea>("JointArea")
+      .Field("notifyWhenMoreThan1Solution", &JointArea::notifyWhenMoreThan1Solution)
+      .Field("physicalErasableMesh", &JointArea::physicalErasableMesh)
+      .Setter<engine::LayerMask>(
+          "_layerMask", [](JointArea& area, engine::LayerMask mask) { area._layerMask = mask.bits; });
 
   ComponentRegistry::RegisterRecord<ParallaxLayer>("ParallaxLayer")
       .Field("layerSpeed", &ParallaxLayer::layerSpeed)
