@@ -12,6 +12,7 @@
 #include "game/elements/erasable_rope.h"
 #include "game/elements/pendulum_rope.h"
 #include "game/elements/rope_child.h"
+#include "game/flow/physic_hint_controller.h"
 #include "tests/game/elements/element_scene.h"
 #include "tests/game/elements/stroke_scene.h"
 
@@ -280,6 +281,29 @@ TEST_F(RopeTest, DuringAHintOnlyHintLinksAreCutAndTheWinStopsTheBlink) {
   level.Idle(10);
   EXPECT_EQ(r.Renderer(6)->color(), engine::Color::White());
   EXPECT_EQ(r.Renderer(7)->color(), engine::Color::White()) << "the blink has stopped";
+}
+
+TEST_F(RopeTest, HintPlaybackCompletesOnceTheHintRopeIsWon) {
+  auto* levelRoot = rt.scene().CreateGameObject("Level");
+  auto* hint = levelRoot->AddComponent<PhysicHintController>();
+  int completed = 0;
+  hint->Completed.Subscribe([&] { ++completed; });
+  Rope r = MakeRope(rt, 6, RopeSimulationType::afterFingerUp, 0);
+  r.root->SetParent(levelRoot);
+  r.rope->hintHinges = {r.Renderer(4)};
+  level.Add(r.rope);
+  hint->Init();
+  level.Init();
+  ASSERT_EQ(hint->physicHints().size(), 1u);
+  hint->PreActivate();
+  level.ActivateHint();
+  hint->Activate();
+
+  CutLinks(level, r, 4, 4);
+  level.Lift();
+  ASSERT_TRUE(r.rope->IsWonWithHint());
+  level.Idle(3);
+  EXPECT_EQ(completed, 1);
 }
 
 TEST_F(RopeTest, PendulumWeightIsPushedAtStartAndFreedByTheFirstCut) {
