@@ -18,6 +18,7 @@
 #include "game/elements/default_result.h"
 #include "game/elements/fail.h"
 #include "game/elements/hint_mesh_erasable.h"
+#include "game/elements/level_extras_components.h"
 #include "game/elements/not_win_erasable_image.h"
 #include "game/elements/physical_trigger_puzzle.h"
 #include "game/elements/speed_fail.h"
@@ -106,4 +107,6 @@ void RegisterElementComponents() {
   ComponentRegistry::Register<TimeFail>("TimeFail")
       .Field("timeBeforeLosing", &TimeFail::timeBeforeLosing)
       .Field("isFatalFail", &TimeFail::isFatalFail);
+  // Ropes, block areas, body activators and scenery.
+  RegisterLevelExtrasComponents();
 }
