@@ -19,7 +19,7 @@ engine::Task<std::shared_ptr<const engine::Template>> LevelFactory::GetLevel(int
 }
 
 engine::Task<std::shared_ptr<const engine::Template>> LevelFactory::Fetch(std::string reference,
-                                                                         std::string guid) {
+                                                                          std::string guid) {
   if (auto cached = cachedTemplates.find(guid); cached != cachedTemplates.end()) co_return cached->second;
   std::shared_ptr<engine::Template> level = co_await _assetProvider.Load<engine::Template>(reference);
   if (!level) throw engine::TaskError("'" + reference + "' is not a level template");

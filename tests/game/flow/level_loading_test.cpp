@@ -50,8 +50,8 @@ class LevelLoadingTest : public testing::Test {
       WriteLevel(i, "{\"name\": \"Level" + std::to_string(i) + "\"}");
       list.listOfLevels.push_back(Guid(i));
     }
-    WriteFile(dir / "catalog.json", "{\"guids\": {" + guids + "}, \"addresses\": {\"LevelsAnchor\": \"" +
-                                        kAnchorPath + "\"}}");
+    WriteFile(dir / "catalog.json",
+              "{\"guids\": {" + guids + "}, \"addresses\": {\"LevelsAnchor\": \"" + kAnchorPath + "\"}}");
     WriteFile(dir / kAnchorPath, R"({"name": "Anchor"})");
     sequence.Initialize();
   }
