@@ -40,8 +40,9 @@
 #include "game/geometry/fluid_component.h"
 #include "game/geometry/fluid_renderer.h"
 #include "game/services/hint_service.h"
-#include "game/services/vorlin_game_config.h"
+#include "game/services/vorlin_placements.h"
 #include "game/ui/ui_service.h"
+#include "tests/game/services/ad_world.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -180,6 +181,14 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file) << text;
 }
 
+// A rewarded advertisement of one second, always there; interstitials never come before shown
+// level 6, which these tests do not reach.
+engine::SdkConfig HintAdvertisement() {
+  engine::SdkConfig config = engine::SdkConfig::Defaults();
+  config.placements[VorlinReward::HINT] = rubout_test::Placement(rubout_test::kAlways, 1);
+  return config;
+}
+
 // The controller on the real hub, progress, preference store, level order, asset system and
 // loader, with a real loop stepping frames. The tests play the erasing game's part.
 class LevelControllerTest : public testing::Test {
@@ -193,7 +202,6 @@ class LevelControllerTest : public testing::Test {
   void TearDown() override {
     rt.RunFrame();  // lets every load finish
     g_calls = nullptr;
-    VorlinGameConfig::SetCurrent({});
   }
 
   // Writes the level list (entry i is levels[i]) and starts the first level, which loads.
@@ -206,13 +214,16 @@ class LevelControllerTest : public testing::Test {
       list.listOfLevels.push_back(Guid(level));
     }
     WriteFile(dir / "catalog.json", "{\"guids\": {" + guids + "}}");
-    VorlinGameConfig::SetCurrent({remoteOrder});
+    if (!remoteOrder.empty()) {
+      engine::SdkConfig sdkConfig = world.sdk->Config();
+      sdkConfig.gameplaySequence = remoteOrder;
+      world.sdk->SetConfig(sdkConfig);
+    }
 
-    // Subscription order as at start-up: listeners, services, then the controller.
-    ListenToHub();
+    // Subscription order as at start-up: services, listeners, then the controller.
     sequence.Initialize();
-    hint.Initialize();
     physics->Initialize();
+    ListenToHub();
     controller = std::make_unique<LevelController>(camera, erasingRender, drawing, fluidRenderer, hub, hint,
                                                    factory, progress, ui, physics);
     controller->Init();
@@ -229,7 +240,6 @@ class LevelControllerTest : public testing::Test {
 
   void ListenToHub() {
     hub.OnLevelTaskUpdated.Subscribe([](const std::string& task) { Note("hub:Task " + task); });
-    hub.OnNextLevelInterstitialCalled.Subscribe([](const auto& next) { next(); });  // no advertisement
     hub.OnRestartInterstitialCalled.Subscribe([] { Note("hub:RestartInterstitial"); });
     hub.OnRestartCalled.Subscribe([] { Note("hub:Restart"); });
     hub.OnNextLevelCalled.Subscribe([] { Note("hub:NextLevel"); });
@@ -254,7 +264,12 @@ class LevelControllerTest : public testing::Test {
   void Check(TouchPhase phase = TouchPhase::Began) {
     if (controller->IsLevelPlaying()) controller->CheckResult(phase);
   }
-  void GrantHint() { hint.HintRequestResult(true); }
+  // As the hint button asks; the rewarded advertisement runs its second and the level restarts.
+  void GrantHint() {
+    hint.RequestHint(nullptr);
+    for (int frame = 0; frame < 5 * 60 && !hint.IsHintActive(); ++frame) rt.RunFrame();
+    ASSERT_TRUE(hint.IsHintActive());
+  }
 
   // An element of the level on the scene (the left level is inactive until it is destroyed).
   template <class T>
@@ -270,16 +285,19 @@ class LevelControllerTest : public testing::Test {
 
   rubout_test::TempDir dir{"level-controller"};
   engine::AssetSystem assets{{dir.path()}};
-  engine::Runtime rt;
-  engine::PreferenceStore prefs = engine::PreferenceStore::Open(dir / "data");
-  Infrastructure::ProgressService progress{prefs};
+  // The loop, the hub, progress on a real preference file, and the advertising side with the real
+  // hint service on the simulated SDK, initialised before the controller as at start-up.
+  rubout_test::AdWorld world{HintAdvertisement()};
+  engine::Runtime& rt = world.rt;
+  Infrastructure::LevelService& hub = world.hub;
+  Infrastructure::ProgressService& progress = world.progress;
+  engine::PreferenceStore& prefs = world.prefs;
+  HintService& hint = *world.hints;
   LevelSequence list;
   RemoteConfigsService config;
   Infrastructure::MainLevelSequenceService sequence{config, list, progress, prefs};
   Assets::AssetProvider provider{assets};
   Assets::LevelFactory factory{provider, sequence};
-  Infrastructure::LevelService hub;
-  HintService hint{hub};
   Ombrel::UIService ui;
   engine::GameObject* gameplay = rt.scene().CreateGameObject("GameplayComponents");
   engine::Camera* camera = gameplay->AddComponent<engine::Camera>();
@@ -418,15 +436,15 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(t.progress.LevelIndex(), 2);
               t.hub.RestartCalled(true);
               EXPECT_EQ(t.progress.LevelIndex(), 1);
-              EXPECT_EQ(t.progress.LevelShowNumber(), 5);
+              EXPECT_EQ(t.progress.LevelShowNumber(), 3);
             },
-            {"hub:PreWon", "hub:Won show=5 playing=1", "hub:PostWon", "W.ActivateWinResult", "hub:Reset",
+            {"hub:PreWon", "hub:Won show=3 playing=1", "hub:PostWon", "W.ActivateWinResult", "hub:Reset",
              "hub:RestartInterstitial", "hub:Restart", "hub:Task Erase it", "hub:Started playing=0"},
             true,
             false,
             3,
             1,
-            5},
+            3},
         TransitionCase{"HintCompletionAfterAFatalFailDoesNothing",
                        Level({Element("W", "FakeWinnable"),
                               Element("F", "FakeFailable", R"("failed": true, "fatal": true)")},
@@ -485,17 +503,22 @@ TEST_F(LevelControllerTest, AGrantedHintRestartsTheCachedLevelInsideTheRequestAn
                   "resultsWhenActivated": ["@Post:FakeAction"]})")});
   ASSERT_TRUE(controller->IsPhysicLevel());
 
+  // Subscribed after the controller: it sees the restart request once the controller is done with it.
+  hub.OnRestartCalled.Subscribe([this] {
+    Note("restart handled, playing=" + std::to_string(Playing()) +
+         " levels=" + std::to_string(LevelsOnScene()));
+  });
+
   GrantHint();
-  EXPECT_EQ(calls,
-            (Names{"hub:Reset", "hub:Restart", "ui:FailImagePos 0,0", "E1.Init", "E2.Init",
-                   "E1.SetEraseMaterial", "E2.SetEraseMaterial", "hub:Task Erase it", "hub:Started playing=0",
-                   "Pre.Notify", "E1.SetDefaultMaterial", "E2.SetDefaultMaterial", "E1.ActivateHint",
-                   "E2.ActivateHint", "Post.Notify", "hub:PhysicStarted"}));
+  // The hint service's start handler comes before the listeners', as at start-up.
+  EXPECT_EQ(calls, (Names{"hub:Reset", "hub:Restart", "ui:FailImagePos 0,0", "E1.Init", "E2.Init",
+                          "E1.SetEraseMaterial", "E2.SetEraseMaterial", "hub:Task Erase it", "Pre.Notify",
+                          "E1.SetDefaultMaterial", "E2.SetDefaultMaterial", "E1.ActivateHint",
+                          "E2.ActivateHint", "Post.Notify", "hub:Started playing=0", "hub:PhysicStarted",
+                          "restart handled, playing=1 levels=2"}));
   EXPECT_TRUE(controller->IsLevelPlaying());
   EXPECT_TRUE(controller->IsPhysicLevel());
-  // The left copy is switched off at once and gone at the end of the frame.
-  EXPECT_EQ(LevelsOnScene(), 2);
-  rt.RunFrame();
+  // The left copy, switched off inside the request, is gone at the end of that frame.
   EXPECT_EQ(LevelsOnScene(), 1);
 }
 
