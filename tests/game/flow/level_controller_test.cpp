@@ -19,6 +19,7 @@
 #include "game/elements/override_fail_image_pos.h"
 #include "game/elements/puzzle_element.h"
 #include "game/flow/asset_provider.h"
+#include "game/flow/flow_components.h"
 #include "game/flow/i_block_area.h"
 #include "game/flow/i_erasable.h"
 #include "game/flow/i_failable.h"
@@ -31,10 +32,8 @@
 #include "game/flow/main_level_sequence_service.h"
 #include "game/flow/physic_hint_controller.h"
 #include "game/flow/physics_controller.h"
-#include "game/flow/physics_overrides.h"
 #include "game/flow/progress_service.h"
 #include "game/flow/remote_configs_service.h"
-#include "game/flow/tutorial_handler.h"
 #include "game/geometry/erasing_drawing_controller.h"
 #include "game/geometry/erasing_render.h"
 #include "game/geometry/fluid_component.h"
@@ -129,14 +128,7 @@ class FakeAction : public Ombrel::PuzzleElement {
 
 void RegisterTypes() {
   using engine::ComponentRegistry;
-  ComponentRegistry::Register<LevelData>("LevelData").Field("LevelTaskText", &LevelData::LevelTaskText);
-  ComponentRegistry::Register<Infrastructure::TutorialHandler>("TutorialHandler")
-      .Field("HasTutorialActions", &Infrastructure::TutorialHandler::HasTutorialActions);
-  ComponentRegistry::Register<PhysicHintController>("PhysicHintController")
-      .Field("resultsWhenPreActivated", &PhysicHintController::resultsWhenPreActivated)
-      .Field("resultsWhenActivated", &PhysicHintController::resultsWhenActivated);
-  ComponentRegistry::Register<PhysicsOverrides>("PhysicsOverrides")
-      .Field("GeneralPhysicSpeed", &PhysicsOverrides::GeneralPhysicSpeed);
+  RegisterFlowComponents();
   ComponentRegistry::Register<OverrideFailImagePos>("OverrideFailImagePos")
       .Field("canvasPos", &OverrideFailImagePos::canvasPos);
   ComponentRegistry::Register<FluidComponent>("FluidComponent");
