@@ -2,8 +2,6 @@
 
 #include "engine/assets/component_registry.h"
 #include "game/flow/level_data.h"
-#include "game/flow/physic_hint_controller.h"
-#include "game/flow/physics_overrides.h"
 #include "game/flow/tutorial_handler.h"
 
 void RegisterFlowComponents() {
@@ -14,9 +12,4 @@ void RegisterFlowComponents() {
   ComponentRegistry::Register<TutorialHandler>("TutorialHandler")
       .Field("HasTutorialActions", &TutorialHandler::HasTutorialActions)
       .Field("NoTutorialActions", &TutorialHandler::NoTutorialActions);
-  ComponentRegistry::Register<PhysicHintController>("PhysicHintController")
-      .Field("resultsWhenPreActivated", &PhysicHintController::resultsWhenPreActivated)
-      .Field("resultsWhenActivated", &PhysicHintController::resultsWhenActivated);
-  ComponentRegistry::Register<PhysicsOverrides>("PhysicsOverrides")
-      .Field("GeneralPhysicSpeed", &PhysicsOverrides::GeneralPhysicSpeed);
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the game flow's level-template components (the level record, the tutorial hook, the
-// physics hint and the physics overrides) with the component registry. Calling it again is harmless.
+// Registers the level record and the tutorial hook, which every level template may name, with the
+// component registry. Calling it again is harmless.
 void RegisterFlowComponents();

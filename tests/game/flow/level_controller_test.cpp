@@ -32,6 +32,7 @@
 #include "game/flow/main_level_sequence_service.h"
 #include "game/flow/physic_hint_controller.h"
 #include "game/flow/physics_controller.h"
+#include "game/flow/physics_level_components.h"
 #include "game/flow/progress_service.h"
 #include "game/flow/remote_configs_service.h"
 #include "game/geometry/erasing_drawing_controller.h"
@@ -129,6 +130,7 @@ class FakeAction : public Ombrel::PuzzleElement {
 void RegisterTypes() {
   using engine::ComponentRegistry;
   RegisterFlowComponents();
+  RegisterPhysicsLevelComponents();
   ComponentRegistry::Register<OverrideFailImagePos>("OverrideFailImagePos")
       .Field("canvasPos", &OverrideFailImagePos::canvasPos);
   ComponentRegistry::Register<FluidComponent>("FluidComponent");
