@@ -1,5 +1,6 @@
 #include "game/game_components.h"
 
+#include "game/flow/flow_components.h"
 #include "game/flow/physics_level_components.h"
 #include "game/geometry/geometry_components.h"
 #include "game/services/service_components.h"
@@ -7,6 +8,7 @@
 
 void RegisterGameComponents() {
   RegisterServiceComponents();
+  RegisterFlowComponents();
   RegisterPhysicsLevelComponents();
   RegisterGeometryComponents();
   RegisterUiComponents();

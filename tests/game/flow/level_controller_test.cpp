@@ -524,7 +524,12 @@ TEST_F(LevelControllerTest, NextLevelEndsThePhysicsLevelReleasesItAndStartsThePr
   EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 1.0f / 120.0f);
   EXPECT_TRUE(fluidRenderer->fluidCam->enabled());
 
+  drawing->Move({0, 0}, true);
+  ASSERT_TRUE(drawing->IsErasingNow());
+
   Check();
+  // The win parks the eraser and ends its stroke.
+  EXPECT_FALSE(drawing->IsErasingNow());
   rt.RunFrame();  // the preload completes
   calls.clear();
   hub.NextLevelCalled();
