@@ -19,7 +19,6 @@
 #include "game/elements/override_fail_image_pos.h"
 #include "game/elements/puzzle_element.h"
 #include "game/flow/asset_provider.h"
-#include "game/flow/flow_components.h"
 #include "game/flow/i_block_area.h"
 #include "game/flow/i_erasable.h"
 #include "game/flow/i_failable.h"
@@ -32,9 +31,9 @@
 #include "game/flow/main_level_sequence_service.h"
 #include "game/flow/physic_hint_controller.h"
 #include "game/flow/physics_controller.h"
-#include "game/flow/physics_level_components.h"
 #include "game/flow/progress_service.h"
 #include "game/flow/remote_configs_service.h"
+#include "game/game_components.h"
 #include "game/geometry/erasing_drawing_controller.h"
 #include "game/geometry/erasing_render.h"
 #include "game/geometry/fluid_component.h"
@@ -42,6 +41,7 @@
 #include "game/services/hint_service.h"
 #include "game/services/vorlin_placements.h"
 #include "game/ui/ui_service.h"
+#include "tests/engine/render/gl_test_support.h"
 #include "tests/game/services/ad_world.h"
 #include "tests/support/temp_dir.h"
 
@@ -129,11 +129,9 @@ class FakeAction : public Ombrel::PuzzleElement {
 
 void RegisterTypes() {
   using engine::ComponentRegistry;
-  RegisterFlowComponents();
-  RegisterPhysicsLevelComponents();
+  RegisterGameComponents();
   ComponentRegistry::Register<OverrideFailImagePos>("OverrideFailImagePos")
       .Field("canvasPos", &OverrideFailImagePos::canvasPos);
-  ComponentRegistry::Register<FluidComponent>("FluidComponent");
   ComponentRegistry::Register<FakeErasable>("FakeErasable").Field("interacted", &FakeErasable::interacted);
   ComponentRegistry::Register<FakeBlock>("FakeBlock")
       .Base<FakeErasable>()
@@ -183,15 +181,41 @@ engine::SdkConfig HintAdvertisement() {
   return config;
 }
 
+// The main camera and the gameplay components the controller is built on. The erase mask and the
+// eraser's look are left unset: the controller only hands the erase material on.
+struct Gameplay {
+  engine::Camera* camera;
+  ErasingRender* erasingRender;
+  ErasingDrawingController* drawing;
+  FluidRenderer* fluidRenderer;
+  PhysicsController* physics;
+};
+
+Gameplay MakeGameplay(engine::Runtime& rt) {
+  // Their fields are set before they wake, as a template would have them.
+  engine::Runtime::AwakeSuspension hold(rt);
+  engine::GameObject* root = rt.scene().CreateGameObject("GameplayComponents");
+  auto part = [&](const char* name) { return rt.scene().CreateGameObject(name, root); };
+  Gameplay g{};
+  g.camera = part("MainCamera")->AddComponent<engine::Camera>();
+  g.erasingRender = part("ErasingRender")->AddComponent<ErasingRender>();
+  g.erasingRender->targetErasableImageMat = std::make_shared<engine::Material>(nullptr, "erase");
+  g.drawing = part("Eraser")->AddComponent<ErasingDrawingController>();
+  g.fluidRenderer = part("FluidRenderer")->AddComponent<FluidRenderer>();
+  g.fluidRenderer->fluidCam = part("FluidCamera")->AddComponent<engine::Camera>();
+  g.fluidRenderer->fluidMat = std::make_shared<engine::Material>(nullptr, "water");
+  g.physics = part("PhysicsController")->AddComponent<PhysicsController>();
+  return g;
+}
+
 // The controller on the real hub, progress, preference store, level order, asset system and
 // loader, with a real loop stepping frames. The tests play the erasing game's part.
-class LevelControllerTest : public testing::Test {
+class LevelControllerTest : public rubout_test::GlTest {
  public:
   void SetUp() override {
+    GlTest::SetUp();
     RegisterTypes();
     g_calls = &calls;
-    fluidRenderer->fluidCam = rt.scene().CreateGameObject("FluidCamera")->AddComponent<engine::Camera>();
-    erasingRender->targetErasableImageMat = std::make_shared<engine::Material>(nullptr, "erase");
   }
   void TearDown() override {
     rt.RunFrame();  // lets every load finish
@@ -293,12 +317,12 @@ class LevelControllerTest : public testing::Test {
   Assets::AssetProvider provider{assets};
   Assets::LevelFactory factory{provider, sequence};
   Ombrel::UIService ui;
-  engine::GameObject* gameplay = rt.scene().CreateGameObject("GameplayComponents");
-  engine::Camera* camera = gameplay->AddComponent<engine::Camera>();
-  ErasingRender* erasingRender = gameplay->AddComponent<ErasingRender>();
-  ErasingDrawingController* drawing = gameplay->AddComponent<ErasingDrawingController>();
-  FluidRenderer* fluidRenderer = gameplay->AddComponent<FluidRenderer>();
-  PhysicsController* physics = gameplay->AddComponent<PhysicsController>();
+  Gameplay gameplay = MakeGameplay(rt);
+  engine::Camera* camera = gameplay.camera;
+  ErasingRender* erasingRender = gameplay.erasingRender;
+  ErasingDrawingController* drawing = gameplay.drawing;
+  FluidRenderer* fluidRenderer = gameplay.fluidRenderer;
+  PhysicsController* physics = gameplay.physics;
   std::unique_ptr<LevelController> controller;
   Names calls;
 };
