@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "game/elements/element_components.h"
+#include "game/flow/flow_components.h"
 #include "game/flow/physics_level_components.h"
 #include "game/geometry/geometry_components.h"
 #include "game/services/service_components.h"
@@ -8,6 +9,7 @@
 
 void RegisterGameComponents() {
   RegisterServiceComponents();
+  RegisterFlowComponents();
   RegisterPhysicsLevelComponents();
   RegisterGeometryComponents();
   RegisterElementComponents();
