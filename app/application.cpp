@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/ad_screen.h"
+#include "app/environment_installer.h"
 #include "app/sdk_setup.h"
 #include "app/settings.h"
 #include "game/services/vorlin_app.h"
@@ -24,7 +25,10 @@
 #include "engine/core/time.h"
 #include "engine/di/context.h"
 #include "engine/engine_components.h"
+#include "game/flow/game_environment.h"
+#include "game/flow/project_installer.h"
 #include "game/game_components.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
@@ -111,7 +115,22 @@ int RunApplication(const CommandLine& options) {
   if (!options.headless) runtime.SetRealClock(SecondsNow);
   runtime.SetFixedDeltaTime(static_cast<float>(settings.fixedDeltaTime));
   runtime.SetTargetFrameRate(settings.targetFrameRate);
-  engine::UseSceneTemplates(runtime, assets, engine::di::TreePreparation(nullptr));
+  // The device's preferences: --data-dir, else the settings' folder, else the user's data folder.
+  std::string dataDir = !options.dataDir.empty()    ? options.dataDir
+                        : !settings.dataDir.empty() ? settings.dataDir
+                                                    : engine::PreferenceStore::DefaultDataDir().string();
+  engine::PreferenceStore preferences = engine::PreferenceStore::Open(dataDir);
+
+  // The application-wide container, kept for the whole run: what the app hands the game, and the
+  // two hubs. Every scene's container resolves from it.
+  Infrastructure::GameEnvironment environment{&preferences, &assets, settings.pingAddress, settings.anchorAddress};
+  engine::GameObject* project = runtime.scene().CreateGameObject("ProjectContext");
+  runtime.DontDestroyOnLoad(project);
+  project->AddComponent<EnvironmentInstaller>(&environment);
+  project->AddComponent<Ombrel::ProjectInstaller>();
+  auto* projectContext = project->AddComponent<engine::di::Context>();
+  projectContext->Install(nullptr);
+  engine::UseSceneTemplates(runtime, assets, engine::di::TreePreparation(&projectContext->container()));
 
   // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
   engine::AudioDevice audio({.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
@@ -120,6 +139,8 @@ int RunApplication(const CommandLine& options) {
   std::unique_ptr<engine::PublisherSdk> sdk = MakePublisherSdk(options, settings, contentDir);
 
   AdScreen::Create(runtime.scene(), sdk.get());
+  // The start-up scene shows the loading screen and loads the game scene.
+  runtime.LoadSceneAsync("Loading");
 
   engine::SdlInput sdlInput(*display);
   bool adWasShowing = false;

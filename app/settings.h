@@ -20,7 +20,7 @@ struct Settings {
   std::string windowTitle = "Rubout";
   std::map<std::string, int> layers{{"Water", 4}, {"Erase", 8}};
   std::string pingAddress = "127.0.0.1";
-  std::string anchorAddress = "levels/anchor";
+  std::string anchorAddress = "LevelsAnchor";
   // Host of the store's application-details page that the rating popup opens.
   std::string storeHost = "store.rubout.example";
 };

@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "game/elements/element_components.h"
+#include "game/flow/composition_components.h"
 #include "game/flow/flow_components.h"
 #include "game/flow/physics_level_components.h"
 #include "game/geometry/geometry_components.h"
@@ -14,4 +15,5 @@ void RegisterGameComponents() {
   RegisterGeometryComponents();
   RegisterElementComponents();
   RegisterUiComponents();
+  RegisterCompositionComponents();
 }
