@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/di/container.h"
 #include "game/flow/i_level_sequence_service.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class ProgressService;
 
 // Builds the level order once at start (the remote order, or the reshuffled one stored at the last
 // lap end), maps positions to level templates and runs the lap end.
-class MainLevelSequenceService : public ILevelSequenceService {
+class MainLevelSequenceService : public ILevelSequenceService, public engine::di::IInitializable {
  public:
   static constexpr const char* SavedSequenceKey = "SavedSequence";
   static constexpr const char* SavedLengthKey = "SavedLength";
@@ -26,7 +27,7 @@ class MainLevelSequenceService : public ILevelSequenceService {
                            ProgressService& progressService, engine::PreferenceStore& prefs);
 
   // Must run before the first level is asked for: it also sets the level count.
-  void Initialize();
+  void Initialize() override;
   std::string GetLevelByIndex(int index, bool needShuffle) override;
 
   // Entry p is the level-list index played at position p; empty when positions index the level
