@@ -30,20 +30,24 @@ void GameObject::SetActive(bool value) {
   activeSelf_ = value;
   bool now = activeInHierarchy();
   if (was == now) return;
+  ActivityChanged(now);
+}
+
+void GameObject::ActivityChanged(bool nowActive) {
   Runtime* rt = scene_->runtime();
-  if (now) {
-    std::vector<GameObject*> objects;
-    CollectDepthFirst(objects, false);
-    // Wake the components as they stand now: one may add or destroy components while it wakes
-    // (an item adding its transition runner); those added are woken by AddComponent itself.
-    std::vector<Ref<Component>> components;
-    for (GameObject* go : objects)
-      for (const auto& c : go->components_) components.emplace_back(c.get());
-    for (auto& ref : components)
-      if (Component* c = ref.get()) rt->WakeOrDefer(c);
-  } else {
+  if (!nowActive) {
     rt->NotifyDeactivated(this);
+    return;
   }
+  std::vector<GameObject*> objects;
+  CollectDepthFirst(objects, false);
+  // Wake the components as they stand now: one may add or destroy components while it wakes
+  // (an item adding its transition runner); those added are woken by AddComponent itself.
+  std::vector<Ref<Component>> components;
+  for (GameObject* go : objects)
+    for (const auto& c : go->components_) components.emplace_back(c.get());
+  for (auto& ref : components)
+    if (Component* c = ref.get()) rt->WakeOrDefer(c);
 }
 
 GameObject* GameObject::root() {
@@ -120,21 +124,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
 
   bool nowActive = activeInHierarchy();
-  if (wasActive != nowActive) {
-    Runtime* rt = scene_->runtime();
-    if (nowActive) {
-      std::vector<GameObject*> objects;
-      CollectDepthFirst(objects, false);
-      // As in SetActive: a waking component may change the component lists.
-      std::vector<Ref<Component>> components;
-      for (GameObject* go : objects)
-        for (const auto& c : go->components_) components.emplace_back(c.get());
-      for (auto& ref : components)
-        if (Component* c = ref.get()) rt->WakeOrDefer(c);
-    } else {
-      rt->NotifyDeactivated(this);
-    }
-  }
+  if (wasActive != nowActive) ActivityChanged(nowActive);
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {

@@ -77,6 +77,8 @@ class GameObject : public Object {
 
   GameObject(Scene* scene, std::string name);
   void CollectDepthFirst(std::vector<GameObject*>& out, bool includeInactive) const;
+  // Wakes or disables this subtree after its effective activity changed.
+  void ActivityChanged(bool nowActive);
 
   Scene* scene_;
   std::string name_;
