@@ -16,7 +16,6 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
-#include "game/elements/override_fail_image_pos.h"
 #include "game/elements/puzzle_element.h"
 #include "game/flow/asset_provider.h"
 #include "game/flow/i_block_area.h"
@@ -130,8 +129,6 @@ class FakeAction : public Ombrel::PuzzleElement {
 void RegisterTypes() {
   using engine::ComponentRegistry;
   RegisterGameComponents();
-  ComponentRegistry::Register<OverrideFailImagePos>("OverrideFailImagePos")
-      .Field("canvasPos", &OverrideFailImagePos::canvasPos);
   ComponentRegistry::Register<FakeErasable>("FakeErasable").Field("interacted", &FakeErasable::interacted);
   ComponentRegistry::Register<FakeBlock>("FakeBlock")
       .Base<FakeErasable>()
