@@ -30,7 +30,10 @@ Runtime::~Runtime() {
   routines_.clear();
   // Layers go last and newest first: a later one may lean on an earlier one.
   while (!extensions_.empty()) extensions_.pop_back();
+  // Continuations that never ran hold the last references to work that can no longer finish.
+  posted_.clear();
   if (g_current == this) g_current = previous_;
+  if (!g_current) detail::DestroyPendingTaskFrames();
 }
 
 Runtime* Runtime::Current() { return g_current; }

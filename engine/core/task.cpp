@@ -1,5 +1,7 @@
 #include "engine/core/task.h"
 
+#include <unordered_set>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -15,6 +17,26 @@ void LogUnobservedTaskFailure(const std::exception_ptr& error) {
     Log::Error("asynchronous work failed and nobody awaited it");
   }
 }
+namespace {
+std::unordered_set<void*>& PendingFrames() {
+  static std::unordered_set<void*> frames;
+  return frames;
+}
+}  // namespace
+
+void RegisterTaskFrame(std::coroutine_handle<> frame) { PendingFrames().insert(frame.address()); }
+
+void UnregisterTaskFrame(std::coroutine_handle<> frame) { PendingFrames().erase(frame.address()); }
+
+void DestroyPendingTaskFrames() {
+  // Destroying one frame may drop the last hold on others; take them one at a time.
+  while (!PendingFrames().empty()) {
+    void* address = *PendingFrames().begin();
+    PendingFrames().erase(PendingFrames().begin());
+    std::coroutine_handle<>::from_address(address).destroy();
+  }
+}
+
 }  // namespace detail
 
 Task<void> DelayRealSeconds(double seconds) {

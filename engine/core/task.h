@@ -22,6 +22,21 @@ namespace detail {
 
 void LogUnobservedTaskFailure(const std::exception_ptr& error);
 
+// Task frames own themselves until they complete. Those still suspended when the last runtime goes
+// away can never resume; they are registered so the runtime can free them at shutdown.
+void RegisterTaskFrame(std::coroutine_handle<> frame);
+void UnregisterTaskFrame(std::coroutine_handle<> frame);
+void DestroyPendingTaskFrames();
+
+struct RegisterFrameAwaiter {
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(std::coroutine_handle<> h) const {
+    RegisterTaskFrame(h);
+    return false;  // run on at once: a task starts synchronously
+  }
+  void await_resume() const noexcept {}
+};
+
 struct TaskStateBase {
   bool done = false;
   bool observed = false;
@@ -68,6 +83,7 @@ class Task {
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) noexcept {
       std::shared_ptr<State> state = h.promise().state;
+      detail::UnregisterTaskFrame(h);
       h.destroy();
       state->Finish();
     }
@@ -77,7 +93,7 @@ class Task {
   struct PromiseBase {
     std::shared_ptr<State> state = std::make_shared<State>();
     Task get_return_object() { return Task(state); }
-    std::suspend_never initial_suspend() noexcept { return {}; }
+    detail::RegisterFrameAwaiter initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void unhandled_exception() { state->error = std::current_exception(); }
   };

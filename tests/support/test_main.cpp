@@ -26,6 +26,8 @@ class FreshDataHome : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // One rasteriser thread: worker threads still alive at exit crash LeakSanitizer's tracer.
+  setenv("LP_NUM_THREADS", "0", 0);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshDataHome);
   return RUN_ALL_TESTS();
