@@ -1,6 +1,6 @@
-#include "game/elements/default_result.h"
+#include "game/elements/switching_result.h"
 
-void DefaultResult::ActivateResult() {
+void SwitchingResult::ActivateResult() {
   if (activated_) return;
   // Set on the trigger, so a second notification during the wait is ignored as well.
   activated_ = true;
@@ -12,12 +12,12 @@ void DefaultResult::ActivateResult() {
   ActivateAction();
 }
 
-engine::Routine DefaultResult::ActivateWithDelay() {
+engine::Routine SwitchingResult::ActivateWithDelay() {
   co_await engine::WaitForSeconds(delay);
   ActivateAction();
 }
 
-void DefaultResult::ActivateAction() {
+void SwitchingResult::ActivateAction() {
   SwitchObjects(_objectsToDisable, _objectsToEnable);
-  for (const auto& data : _animationSwitchData) AnimationSwitcher::SwitchAnimation(data);
+  PlaySwitches();
 }
