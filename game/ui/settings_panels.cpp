@@ -22,6 +22,13 @@ void OnClick(const engine::Ref<BaseButton>& button, const engine::Object* owner,
   if (button) button->OnClicked.Subscribe(std::move(fn), owner);
 }
 
+// Flips one switch in the store and shows its new state on the button.
+void ToggleSwitch(SettingsService& settings, const engine::Ref<BaseButton>& button,
+                  bool (SettingsService::*isOn)() const, void (SettingsService::*setOn)(bool)) {
+  (settings.*setOn)(!(settings.*isOn)());
+  SetButtonState(button, (settings.*isOn)());
+}
+
 void RaiseDebug(Ombrel::DebugService* debugService) {
   if (debugService && debugService->OnDebugClicked) debugService->OnDebugClicked.Invoke();
 }
@@ -82,18 +89,15 @@ void SettingsPopUp::UpdateIcons() {
 }
 
 void SettingsPopUp::ToggleSound() {
-  _settingsService->SetIsSoundOn(!_settingsService->IsSoundOn());
-  SetButtonState(m_soundButton, _settingsService->IsSoundOn());
+  ToggleSwitch(*_settingsService, m_soundButton, &SettingsService::IsSoundOn, &SettingsService::SetIsSoundOn);
 }
 
 void SettingsPopUp::ToggleMusic() {
-  _settingsService->SetIsMusicOn(!_settingsService->IsMusicOn());
-  SetButtonState(m_musicButton, _settingsService->IsMusicOn());
+  ToggleSwitch(*_settingsService, m_musicButton, &SettingsService::IsMusicOn, &SettingsService::SetIsMusicOn);
 }
 
 void SettingsPopUp::ToggleVibro() {
-  _settingsService->SetIsVibroOn(!_settingsService->IsVibroOn());
-  SetButtonState(m_vibroButton, _settingsService->IsVibroOn());
+  ToggleSwitch(*_settingsService, m_vibroButton, &SettingsService::IsVibroOn, &SettingsService::SetIsVibroOn);
 }
 
 void SettingsPopUp::ToggleDebug() { RaiseDebug(_debugService); }
@@ -153,18 +157,15 @@ void SettingsUI::UpdateIcons() {
 }
 
 void SettingsUI::ToggleSound() {
-  _settingsService->SetIsSoundOn(!_settingsService->IsSoundOn());
-  SetButtonState(m_soundButton, _settingsService->IsSoundOn());
+  ToggleSwitch(*_settingsService, m_soundButton, &SettingsService::IsSoundOn, &SettingsService::SetIsSoundOn);
 }
 
 void SettingsUI::ToggleMusic() {
-  _settingsService->SetIsMusicOn(!_settingsService->IsMusicOn());
-  SetButtonState(m_musicButton, _settingsService->IsMusicOn());
+  ToggleSwitch(*_settingsService, m_musicButton, &SettingsService::IsMusicOn, &SettingsService::SetIsMusicOn);
 }
 
 void SettingsUI::ToggleVibro() {
-  _settingsService->SetIsVibroOn(!_settingsService->IsVibroOn());
-  SetButtonState(m_vibroButton, _settingsService->IsVibroOn());
+  ToggleSwitch(*_settingsService, m_vibroButton, &SettingsService::IsVibroOn, &SettingsService::SetIsVibroOn);
 }
 
 void SettingsUI::ToggleDebug() { RaiseDebug(_debugService); }
