@@ -53,11 +53,43 @@ double SecondsNow() {
 
 }  // namespace
 
-int RunApplication(const CommandLine& options) {
+struct Application::State {
+  CommandLine options;
+  Settings settings;
+  std::optional<engine::InputScript> script;
+  std::unique_ptr<engine::Display> display;
+  std::unique_ptr<engine::AssetSystem> assets;
+  std::unique_ptr<engine::Runtime> runtime;
+  std::unique_ptr<engine::PreferenceStore> preferences;
+  std::unique_ptr<Infrastructure::GameEnvironment> environment;
+  engine::di::Context* projectContext = nullptr;
+  std::unique_ptr<engine::AudioDevice> audio;
+  std::unique_ptr<engine::PublisherSdk> sdk;
+  std::unique_ptr<engine::SdlInput> sdlInput;
+  bool adWasShowing = false;
+  bool started = false;
+  float headlessScale = 1;
+};
+
+Application::Application(const CommandLine& options) : state_(std::make_unique<State>()) {
+  state_->options = options;
+}
+
+Application::~Application() {
+  // The members go in the reverse of their order in State, as the locals of a plain run would.
+  if (state_->started) VorlinApp::Shutdown();
+}
+
+void Application::SetHeadlessScale(float scale) { state_->headlessScale = scale; }
+
+int Application::Start() {
+  State& s = *state_;
+  const CommandLine& options = s.options;
   const std::string contentDir = ContentDir(options);
   SettingsResult loaded = LoadSettings((std::filesystem::path(contentDir) / "settings.json").string());
   if (!loaded.error.empty()) engine::Log::Error("settings: " + loaded.error + "; using built-in defaults");
-  const Settings& settings = loaded.settings;
+  s.settings = loaded.settings;
+  const Settings& settings = s.settings;
 
   for (const auto& [name, layer] : settings.layers) engine::Layers::SetName(layer, name);
   RateUsPopup::SetStoreHost(settings.storeHost);
@@ -76,11 +108,10 @@ int RunApplication(const CommandLine& options) {
           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
 
-  std::optional<engine::InputScript> script;
   if (!options.inputFile.empty()) {
     std::string error;
-    script = engine::InputScript::Load(options.inputFile, &error);
-    if (!script) {
+    s.script = engine::InputScript::Load(options.inputFile, &error);
+    if (!s.script) {
       engine::Log::Error(error);
       return 2;
     }
@@ -94,11 +125,12 @@ int RunApplication(const CommandLine& options) {
 
   engine::DisplayOptions displayOptions;
   displayOptions.headless = options.headless;
+  displayOptions.headless_scale = s.headlessScale;
   displayOptions.window_width = settings.windowWidth;
   displayOptions.window_height = settings.windowHeight;
   displayOptions.title = settings.windowTitle;
-  std::unique_ptr<engine::Display> display = engine::Display::Create(displayOptions);
-  if (!display) {
+  s.display = engine::Display::Create(displayOptions);
+  if (!s.display) {
     engine::Log::Error("no display could be opened; run with --headless (SDL_VIDEODRIVER=offscreen)");
     return 1;
   }
@@ -107,11 +139,13 @@ int RunApplication(const CommandLine& options) {
   engine::RegisterEngineComponents();
   RegisterGameComponents();
   // Content paths resolve in the source folder, then in what the build made from it (textures, sounds).
-  engine::AssetSystem assets({contentDir, RUBOUT_DEFAULT_BUILT_CONTENT_DIR});
+  s.assets = std::make_unique<engine::AssetSystem>(
+      std::vector<std::filesystem::path>{contentDir, RUBOUT_DEFAULT_BUILT_CONTENT_DIR});
 
   engine::Runtime::Options runtimeOptions;
   runtimeOptions.fixedClock = options.headless;
-  engine::Runtime runtime(runtimeOptions);
+  s.runtime = std::make_unique<engine::Runtime>(runtimeOptions);
+  engine::Runtime& runtime = *s.runtime;
   if (!options.headless) runtime.SetRealClock(SecondsNow);
   runtime.SetFixedDeltaTime(static_cast<float>(settings.fixedDeltaTime));
   runtime.SetTargetFrameRate(settings.targetFrameRate);
@@ -119,82 +153,113 @@ int RunApplication(const CommandLine& options) {
   std::string dataDir = !options.dataDir.empty()    ? options.dataDir
                         : !settings.dataDir.empty() ? settings.dataDir
                                                     : engine::PreferenceStore::DefaultDataDir().string();
-  engine::PreferenceStore preferences = engine::PreferenceStore::Open(dataDir);
+  s.preferences = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::Open(dataDir));
 
   // The application-wide container, kept for the whole run: what the app hands the game, and the
   // two hubs. Every scene's container resolves from it.
-  Infrastructure::GameEnvironment environment{&preferences, &assets, settings.pingAddress, settings.anchorAddress};
+  s.environment = std::make_unique<Infrastructure::GameEnvironment>(Infrastructure::GameEnvironment{
+      s.preferences.get(), s.assets.get(), settings.pingAddress, settings.anchorAddress});
   engine::GameObject* project = runtime.scene().CreateGameObject("ProjectContext");
   runtime.DontDestroyOnLoad(project);
-  project->AddComponent<EnvironmentInstaller>(&environment);
+  project->AddComponent<EnvironmentInstaller>(s.environment.get());
   project->AddComponent<Ombrel::ProjectInstaller>();
-  auto* projectContext = project->AddComponent<engine::di::Context>();
-  projectContext->Install(nullptr);
-  engine::UseSceneTemplates(runtime, assets, engine::di::TreePreparation(&projectContext->container()));
+  s.projectContext = project->AddComponent<engine::di::Context>();
+  s.projectContext->Install(nullptr);
+  engine::UseSceneTemplates(runtime, *s.assets, engine::di::TreePreparation(&s.projectContext->container()));
 
   // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
-  engine::AudioDevice audio({.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
+  s.audio = std::make_unique<engine::AudioDevice>(
+      engine::AudioDeviceOptions{.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
 
   // Started before the first frame; updated first thing each frame so its calls carry that frame.
-  std::unique_ptr<engine::PublisherSdk> sdk = MakePublisherSdk(options, settings, contentDir);
+  s.sdk = MakePublisherSdk(options, settings, contentDir);
+  s.started = true;
 
-  AdScreen::Create(runtime.scene(), sdk.get());
+  AdScreen::Create(runtime.scene(), s.sdk.get());
   // The start-up scene shows the loading screen and loads the game scene.
   runtime.LoadSceneAsync("Loading");
 
-  engine::SdlInput sdlInput(*display);
-  bool adWasShowing = false;
-  runtime.inputPhase = [&] {
-    sdk->Update(runtime.frameCount(), runtime.realTime());
+  s.sdlInput = std::make_unique<engine::SdlInput>(*s.display);
+  runtime.inputPhase = [this] {
+    State& st = *state_;
+    st.sdk->Update(st.runtime->frameCount(), st.runtime->realTime());
     engine::Input::BeginFrame();
-    if (script) {
-      script->Apply(engine::Time::frameCount());
+    if (st.script) {
+      st.script->Apply(engine::Time::frameCount());
     } else {
-      sdlInput.Poll();
+      st.sdlInput->Poll();
     }
     // An advertisement is modal: it takes every press and the game sees no pointer meanwhile. A finger
     // that was already down when the ad came up is lifted for the game, so its stroke ends cleanly.
-    if (sdk->IsShowingAd()) {
+    if (st.sdk->IsShowingAd()) {
       bool pressedNow = engine::Input::PointerDown();
-      if (pressedNow) sdk->HandlePointerDown(engine::Input::PointerPosition());
-      if (!adWasShowing && !pressedNow && engine::Input::PointerHeld()) {
+      if (pressedNow) st.sdk->HandlePointerDown(engine::Input::PointerPosition());
+      if (!st.adWasShowing && !pressedNow && engine::Input::PointerHeld()) {
         engine::Input::ReleaseInPlace();
       } else {
         engine::Input::Reset();
       }
-      adWasShowing = true;
+      st.adWasShowing = true;
     } else {
-      adWasShowing = false;
+      st.adWasShowing = false;
     }
   };
   // The user interface takes the pointer after the frame's continuations and draws over the cameras.
   runtime.uiEventsPhase = [] { engine::EventSystem::RunPhase(); };
   engine::CanvasRenderer::Install();
-  runtime.renderPhase = [&] {
+  runtime.renderPhase = [this] {
     engine::RenderSystem::RenderFrame();
-    display->Present();
+    state_->display->Present();
   };
+  return 0;
+}
 
-  const bool limited = options.frames.has_value() || options.headless;
-  const std::int64_t frameLimit = options.frames.value_or(settings.headlessFrames);
-  for (std::int64_t i = 0; !limited || i < frameLimit; ++i) {
-    double frameStart = SecondsNow();
-    runtime.RunFrame();
-    if (sdlInput.quitRequested()) break;
-    if (!options.headless && runtime.targetFrameRate() > 0) {
-      double budget = 1.0 / runtime.targetFrameRate();
-      double spent = SecondsNow() - frameStart;
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    }
+void Application::RunFrame() {
+  State& s = *state_;
+  double frameStart = SecondsNow();
+  s.runtime->RunFrame();
+  if (!s.options.headless && s.runtime->targetFrameRate() > 0) {
+    double budget = 1.0 / s.runtime->targetFrameRate();
+    double spent = SecondsNow() - frameStart;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
   }
+}
 
-  bool shotFailed = !options.screenshotFile.empty() && !display->Screenshot(options.screenshotFile);
-  VorlinApp::Shutdown();
+bool Application::frameLimited() const { return state_->options.frames.has_value() || state_->options.headless; }
+
+std::int64_t Application::frameLimit() const {
+  return state_->options.frames.value_or(state_->settings.headlessFrames);
+}
+
+bool Application::quitRequested() const { return state_->sdlInput && state_->sdlInput->quitRequested(); }
+
+int Application::Finish() {
+  State& s = *state_;
+  const std::string& file = s.options.screenshotFile;
+  bool shotFailed = !file.empty() && !s.display->Screenshot(file);
+  if (s.started) VorlinApp::Shutdown();
+  s.started = false;
   if (shotFailed) {
-    engine::Log::Error("screenshot could not be written to " + options.screenshotFile);
+    engine::Log::Error("screenshot could not be written to " + file);
     return 1;
   }
   return 0;
+}
+
+engine::Runtime& Application::runtime() { return *state_->runtime; }
+
+engine::di::Container& Application::projectContainer() { return state_->projectContext->container(); }
+
+int RunApplication(const CommandLine& options) {
+  Application application(options);
+  if (int code = application.Start(); code != 0) return code;
+  const bool limited = application.frameLimited();
+  const std::int64_t limit = application.frameLimit();
+  for (std::int64_t i = 0; !limited || i < limit; ++i) {
+    application.RunFrame();
+    if (application.quitRequested()) break;
+  }
+  return application.Finish();
 }
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #include "game/geometry/erasing_render.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/display.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
@@ -22,8 +25,10 @@ void ErasingRender::Awake() {
                        "': field 'erasingCam' is not set; the erase mask stays off");
     return;
   }
-  const int width = erasingCam->pixelWidth();
-  const int height = erasingCam->pixelHeight();
+  // The mask covers the screen at the screen's own resolution (smaller in a scaled headless run).
+  const float scale = engine::Display::Current() ? engine::Display::Current()->Scale() : 1.0f;
+  const int width = std::max(1, static_cast<int>(std::lround(erasingCam->pixelWidth() * scale)));
+  const int height = std::max(1, static_cast<int>(std::lround(erasingCam->pixelHeight() * scale)));
   // A device that cannot make the textures leaves the mask off; play goes on.
   _renderTextureInCamera = engine::RenderTexture::Create(width, height, engine::TextureFormat::R8);
   _resultRenderTexture =
