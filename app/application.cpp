@@ -69,6 +69,7 @@ struct Application::State {
   bool adWasShowing = false;
   bool started = false;
   float headlessScale = 1;
+  std::function<void(std::int64_t)> pointerSource;
 };
 
 Application::Application(const CommandLine& options) : state_(std::make_unique<State>()) {
@@ -81,6 +82,10 @@ Application::~Application() {
 }
 
 void Application::SetHeadlessScale(float scale) { state_->headlessScale = scale; }
+
+void Application::SetPointerSource(std::function<void(std::int64_t frame)> source) {
+  state_->pointerSource = std::move(source);
+}
 
 int Application::Start() {
   State& s = *state_;
@@ -184,7 +189,9 @@ int Application::Start() {
     State& st = *state_;
     st.sdk->Update(st.runtime->frameCount(), st.runtime->realTime());
     engine::Input::BeginFrame();
-    if (st.script) {
+    if (st.pointerSource) {
+      st.pointerSource(engine::Time::frameCount());
+    } else if (st.script) {
       st.script->Apply(engine::Time::frameCount());
     } else {
       st.sdlInput->Poll();

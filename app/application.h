@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/command_line.h"
@@ -23,6 +24,9 @@ class Application {
   // Headless only: draws the logical screen at this share of its size (replays that need no
   // full-size pictures run faster); must be called before Start.
   void SetHeadlessScale(float scale);
+  // Replaces the input script and the window's pointer: called each frame, after the input
+  // frame begins, to feed the pointer for that frame (engine::Input).
+  void SetPointerSource(std::function<void(std::int64_t frame)> source);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

@@ -118,6 +118,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
   return script;
 }
 
+InputScript InputScript::FromEvents(std::vector<Event> events) {
+  InputScript script;
+  script.events_ = std::move(events);
+  return script;
+}
+
 void InputScript::Apply(std::int64_t frame) const {
   auto first = std::lower_bound(events_.begin(), events_.end(), frame,
                                 [](const Event& e, std::int64_t f) { return e.frame < f; });

@@ -29,6 +29,9 @@ class InputScript {
   static std::optional<InputScript> Parse(std::string_view text, const std::string& source,
                                           std::string* error);
 
+  // A script from events already in frame order.
+  static InputScript FromEvents(std::vector<Event> events);
+
   // Feeds the pointer for `frame` into Input (after Input::BeginFrame).
   void Apply(std::int64_t frame) const;
 

@@ -4,19 +4,20 @@
 
 namespace {
 
-using rubout_test::PxX;
-using rubout_test::PxY;
 using rubout_test::Replay;
-using rubout_test::Stroke;
 
-TEST(Level03, CuttingTheShelfDropsTheBallIntoTheCup) {
+TEST(Level03, CuttingThePlankDropsTheBallIntoTheCup) {
   Replay replay;
   replay.StartAt(2);
-  // A vertical cut through the plank left of the ball: the right end falls with the ball on it.
-  replay.Input(Stroke(60, PxX(0.6), PxY(4.0), PxX(0.6), PxY(1.6)));
+  replay.OnLevel("Level03", "level_03_win.json");
   ASSERT_TRUE(replay.Run(400)) << replay.failure;
-  EXPECT_EQ(replay.Story(), "started Level03, won Level03") << replay.Errors();
+  EXPECT_EQ(replay.Story(), "started Level03, won Level03");
+  EXPECT_TRUE(replay.LevelCompletedLogged(3)) << replay.SdkLog();
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 3);
   EXPECT_EQ(replay.Errors(), "");
+  // A second run of the application in the same data folder resumes at the next level.
+  ASSERT_TRUE(replay.Run(30)) << replay.failure;
+  EXPECT_EQ(replay.events.back().level, "Level04");
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+#include "tests/e2e/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "app/application.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/di/container.h"
+#include "engine/prefs/preference_store.h"
+#include "game/flow/level_data.h"
+#include "game/flow/level_service.h"
+
+namespace rubout_test {
+namespace {
+
+std::vector<engine::InputScript::Event> ParseEvents(const std::string& text, const std::string& source) {
+  std::string error;
+  std::optional<engine::InputScript> script = engine::InputScript::Parse(text, source, &error);
+  if (!script) {
+    ADD_FAILURE() << error;
+    return {};
+  }
+  return script->events();
+}
+
+}  // namespace
+
+void Replay::StartAt(int index, int showNumber, int lap) {
+  engine::PreferenceStore prefs = engine::PreferenceStore::Open(data.path());
+  prefs.SetInt("ClassicLevelIndexKey", index);
+  prefs.SetInt("ClassicLevelShowNumKey", showNumber > 0 ? showNumber : index + 1);
+  prefs.SetInt("ClassicLapKey", lap);
+}
+
+void Replay::Input(const std::string& eventsJson) {
+  auto parsed = ParseEvents("{\"events\":[" + eventsJson + "]}", "inline events");
+  absolute_.insert(absolute_.end(), parsed.begin(), parsed.end());
+  std::stable_sort(absolute_.begin(), absolute_.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+}
+
+void Replay::OnLevel(const std::string& level, const std::string& script) {
+  const std::filesystem::path file = std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "tests/e2e/scripts" / script;
+  std::string error;
+  std::optional<engine::InputScript> loaded = engine::InputScript::Load(file, &error);
+  if (!loaded) {
+    ADD_FAILURE() << error;
+    return;
+  }
+  levelScripts_[level] = loaded->events();
+}
+
+void Replay::OnLevelEvents(const std::string& level, const std::string& eventsJson) {
+  levelScripts_[level] = ParseEvents("{\"events\":[" + eventsJson + "]}", "events for " + level);
+}
+
+void Replay::TapNextAfterWins(int frames) { tapNextAfter_ = frames; }
+
+void Replay::Schedule(std::vector<engine::InputScript::Event> relative, std::int64_t startFrame) {
+  // Whatever was still scheduled after this point belongs to a level that has ended.
+  std::erase_if(scheduled_, [&](const auto& e) { return e.frame > startFrame; });
+  for (auto& e : relative) {
+    e.frame += startFrame;
+    scheduled_.push_back(e);
+  }
+  live_ = engine::InputScript::FromEvents(scheduled_);
+}
+
+bool Replay::Run(std::int64_t frames, const std::string& screenshot) {
+  app::CommandLine options;
+  options.headless = true;
+  options.frames = frames;
+  options.seed = 1;
+  options.dataDir = data.path().string();
+  options.sdkLogFile = (dir / "sdk.jsonl").string();
+  options.screenshotFile = screenshot;
+  app::Application application(options);
+  // Pictures only where a test asks for one; the logic does not depend on the drawn size.
+  application.SetHeadlessScale(screenshot.empty() ? 0.25f : 1.0f);
+  scheduled_ = absolute_;
+  live_ = engine::InputScript::FromEvents(scheduled_);
+  application.SetPointerSource([this](std::int64_t frame) { live_.Apply(frame); });
+  if (int code = application.Start(); code != 0) {
+    failure = "start-up failed with code " + std::to_string(code);
+    return false;
+  }
+  auto& hub = application.projectContainer().Resolve<Infrastructure::LevelService>();
+  engine::Runtime& runtime = application.runtime();
+  auto record = [&](const char* kind) {
+    HubEvent e{runtime.frameCount(), kind, {}};
+    auto levels = runtime.scene().FindObjectsOfType<Infrastructure::LevelData>(true);
+    if (!levels.empty()) e.level = levels.back()->gameObject()->name();
+    events.push_back(e);
+    return e;
+  };
+  hub.OnLevelStarted.Subscribe([&] {
+    HubEvent e = record("started");
+    auto script = levelScripts_.find(e.level);
+    if (script != levelScripts_.end()) Schedule(script->second, e.frame);
+  });
+  hub.OnLevelWon.Subscribe([&] {
+    HubEvent e = record("won");
+    if (tapNextAfter_ >= 0) {
+      Schedule(ParseEvents("{\"events\":[" + Tap(tapNextAfter_, kNextX, kNextY) + "]}", "next tap"), e.frame);
+    }
+  });
+  hub.OnLevelFailed.Subscribe([&] { record("failed"); });
+  hub.OnRestartCalled.Subscribe([&] { record("restart"); });
+  hub.OnNextLevelCalled.Subscribe([&] { record("next"); });
+  for (std::int64_t i = 0; i < frames; ++i) {
+    if (onFrame) onFrame(application, i);
+    application.RunFrame();
+  }
+  if (application.Finish() != 0) {
+    failure = "the run did not finish cleanly (screenshot?)";
+    return false;
+  }
+  return true;
+}
+
+std::string Replay::Story() const {
+  std::string out;
+  for (const HubEvent& e : events) out += (out.empty() ? "" : ", ") + e.kind + " " + e.level;
+  return out;
+}
+
+int Replay::Count(const std::string& kind) const {
+  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const HubEvent& e) { return e.kind == kind; }));
+}
+
+std::int64_t Replay::FirstFrame(const std::string& kind) const {
+  for (const HubEvent& e : events)
+    if (e.kind == kind) return e.frame;
+  return -1;
+}
+
+bool Replay::LevelCompletedLogged(int shownNumber) const {
+  return SdkLogHas("\"call\":\"level_completed\",\"args\":[" + std::to_string(shownNumber) + ",");
+}
+
+int Replay::Pref(const char* key, int fallback) const {
+  return engine::PreferenceStore::Open(data.path()).GetInt(key, fallback);
+}
+
+std::string Replay::Errors() const {
+  std::string out;
+  for (const engine::LogEntry& e : log.Entries())
+    if (e.level == engine::LogLevel::Error) out += e.text + "\n";
+  return out;
+}
+
+std::string Replay::ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Stroke(std::int64_t frame, double x0, double y0, double x1, double y1, int frames) {
+  std::ostringstream s;
+  s << "{\"frame\":" << frame << ",\"type\":\"down\",\"x\":" << x0 << ",\"y\":" << y0 << "},"
+    << "{\"frame\":" << frame + frames << ",\"type\":\"move\",\"x\":" << x1 << ",\"y\":" << y1 << "},"
+    << "{\"frame\":" << frame + frames + 1 << ",\"type\":\"up\",\"x\":" << x1 << ",\"y\":" << y1 << "}";
+  return s.str();
+}
+
+std::string Tap(std::int64_t frame, double x, double y) {
+  std::ostringstream s;
+  s << "{\"frame\":" << frame << ",\"type\":\"down\",\"x\":" << x << ",\"y\":" << y << "},"
+    << "{\"frame\":" << frame + 2 << ",\"type\":\"up\",\"x\":" << x << ",\"y\":" << y << "}";
+  return s.str();
+}
+
+}  // namespace rubout_test
