@@ -69,7 +69,13 @@ void Replay::Schedule(std::vector<engine::InputScript::Event> relative, std::int
   live_ = engine::InputScript::FromEvents(scheduled_);
 }
 
-bool Replay::Run(std::int64_t frames, const std::string& screenshot) {
+bool Replay::Run(std::int64_t frames, const std::string& screenshot) { return Play(frames, screenshot, nullptr); }
+
+bool Replay::RunUntil(std::int64_t maxFrames, const std::function<bool()>& done) {
+  return Play(maxFrames, {}, done);
+}
+
+bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std::function<bool()>& done) {
   app::CommandLine options;
   options.headless = true;
   options.frames = frames;
@@ -113,6 +119,7 @@ bool Replay::Run(std::int64_t frames, const std::string& screenshot) {
   for (std::int64_t i = 0; i < frames; ++i) {
     if (onFrame) onFrame(application, i);
     application.RunFrame();
+    if (done && done()) break;
   }
   if (application.Finish() != 0) {
     failure = "the run did not finish cleanly (screenshot?)";

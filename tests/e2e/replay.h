@@ -46,6 +46,8 @@ class Replay {
   // Runs the game for `frames` frames; false (with the reason in `failure`) when it could not
   // start or finish. A screenshot is taken at full size; other runs draw at a quarter.
   bool Run(std::int64_t frames, const std::string& screenshot = {});
+  // As Run, but ends early, after the frame on which `done` first holds.
+  bool RunUntil(std::int64_t maxFrames, const std::function<bool()>& done);
 
   // "started Level03, won Level03, ..."
   std::string Story() const;
@@ -71,6 +73,7 @@ class Replay {
 
  private:
   void Schedule(std::vector<engine::InputScript::Event> relative, std::int64_t startFrame);
+  bool Play(std::int64_t frames, const std::string& screenshot, const std::function<bool()>& done);
 
   std::vector<engine::InputScript::Event> absolute_;
   std::map<std::string, std::vector<engine::InputScript::Event>> levelScripts_;

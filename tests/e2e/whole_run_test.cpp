@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/replay.h"
+
+namespace {
+
+using rubout_test::Replay;
+
+constexpr int kLevelCount = 14;
+
+std::string LevelName(int number) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Level%02d", number);
+  return name;
+}
+
+// The levels won so far, in order.
+std::vector<std::string> Wins(const Replay& replay) {
+  std::vector<std::string> out;
+  for (const auto& e : replay.events)
+    if (e.kind == "won") out.push_back(e.level);
+  return out;
+}
+
+// From a fresh data folder, the player wins every level of the order, taps Next after each win,
+// leaves the game after the seventh and comes back, finishes the lap and plays on: after the lap
+// the order resumes at position 20 modulo the level count.
+TEST(WholeRun, EveryLevelInOrderAcrossTheLapWithARestartInTheMiddle) {
+  Replay replay;
+  for (int n = 1; n <= kLevelCount; ++n) {
+    char script[32];
+    std::snprintf(script, sizeof script, "level_%02d_win.json", n);
+    if (std::filesystem::exists(std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "tests/e2e/scripts" / script))
+      replay.OnLevel(LevelName(n), script);
+  }
+  replay.TapNextAfterWins(150);
+
+  // First sitting: levels 1 to 7.
+  ASSERT_TRUE(replay.RunUntil(9000, [&] { return replay.Count("won") == 7; })) << replay.failure;
+  ASSERT_EQ(replay.Count("won"), 7) << replay.Story();
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 7);
+  EXPECT_EQ(replay.Pref("ClassicLevelShowNumKey"), 8);
+  EXPECT_EQ(replay.Pref("ClassicLapKey", 0), 0);
+
+  // Second sitting: the application starts again at level 8, plays to the end of the lap and on.
+  const std::size_t firstSitting = replay.events.size();
+  const int resume = 20 % kLevelCount;  // position 20 of the order, modulo its length
+  const int wantedWins = kLevelCount + 1;
+  ASSERT_TRUE(replay.RunUntil(12000, [&] { return replay.Count("won") == wantedWins; })) << replay.failure;
+  ASSERT_GT(replay.events.size(), firstSitting);
+  EXPECT_EQ(replay.events[firstSitting].kind + " " + replay.events[firstSitting].level, "started Level08");
+
+  std::vector<std::string> expected;
+  for (int n = 1; n <= kLevelCount; ++n) expected.push_back(LevelName(n));
+  expected.push_back(LevelName(resume + 1));
+  EXPECT_EQ(Wins(replay), expected) << replay.Story();
+  EXPECT_EQ(replay.Count("failed"), 0) << replay.Story();
+
+  for (int shown = 1; shown <= wantedWins; ++shown) EXPECT_TRUE(replay.LevelCompletedLogged(shown)) << shown;
+  EXPECT_EQ(replay.Pref("ClassicLapKey", 0), 1);
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), resume + 1);
+  EXPECT_EQ(replay.Pref("ClassicLevelShowNumKey"), wantedWins + 1);
+  EXPECT_EQ(replay.Errors(), "");
+}
+
+}  // namespace
