@@ -44,12 +44,13 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 
 // The asset types a content file loads as; empty for files read by their own readers (settings,
-// catalogue, SDK configuration), sources the build turns into other files, and sidecars.
+// catalogue, SDK configuration), sources the build turns into other files, sidecars and notes for
+// the people who write content.
 // `known` is false for a file nothing knows how to read.
 std::vector<std::type_index> TypesOf(const std::string& path, bool& known) {
   known = true;
   if (path == "catalog.json" || path == "settings.json" || StartsWith(path, "sdk/") ||
-      EndsWith(path, ".sprite.json") || (StartsWith(path, "art/") && EndsWith(path, ".svg")) ||
+      EndsWith(path, ".sprite.json") || EndsWith(path, ".md") || (StartsWith(path, "art/") && EndsWith(path, ".svg")) ||
       (StartsWith(path, "sounds/") && (EndsWith(path, ".sh") || EndsWith(path, ".stamp"))))
     return {};
   if (StartsWith(path, "textures/") && EndsWith(path, ".png"))
