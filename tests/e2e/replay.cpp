@@ -60,13 +60,18 @@ void Replay::OnLevelEvents(const std::string& level, const std::string& eventsJs
 void Replay::TapNextAfterWins(int frames) { tapNextAfter_ = frames; }
 
 void Replay::Schedule(std::vector<engine::InputScript::Event> relative, std::int64_t startFrame) {
-  // Whatever was still scheduled after this point belongs to a level that has ended.
+  // Whatever a level still had scheduled after this point belongs to a level that has ended; the
+  // absolute events are the test's own and stay.
   std::erase_if(scheduled_, [&](const auto& e) { return e.frame > startFrame; });
   for (auto& e : relative) {
     e.frame += startFrame;
     scheduled_.push_back(e);
   }
-  live_ = engine::InputScript::FromEvents(scheduled_);
+  std::vector<engine::InputScript::Event> all = absolute_;
+  all.insert(all.end(), scheduled_.begin(), scheduled_.end());
+  // The script looks events up by frame.
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+  live_ = engine::InputScript::FromEvents(std::move(all));
 }
 
 bool Replay::Run(std::int64_t frames, const std::string& screenshot) { return Play(frames, screenshot, nullptr); }
@@ -86,8 +91,8 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
   app::Application application(options);
   // Pictures only where a test asks for one; the logic does not depend on the drawn size.
   application.SetHeadlessScale(screenshot.empty() ? 0.25f : 1.0f);
-  scheduled_ = absolute_;
-  live_ = engine::InputScript::FromEvents(scheduled_);
+  scheduled_.clear();
+  live_ = engine::InputScript::FromEvents(absolute_);
   application.SetPointerSource([this](std::int64_t frame) { live_.Apply(frame); });
   if (int code = application.Start(); code != 0) {
     failure = "start-up failed with code " + std::to_string(code);

@@ -78,6 +78,7 @@ class Replay {
   std::vector<engine::InputScript::Event> absolute_;
   std::map<std::string, std::vector<engine::InputScript::Event>> levelScripts_;
   int tapNextAfter_ = -1;
+  // Level scripts and next taps, in absolute frames; `live_` plays them with `absolute_`.
   std::vector<engine::InputScript::Event> scheduled_;
   engine::InputScript live_;
 };
