@@ -13,6 +13,7 @@
 #include "engine/prefs/preference_store.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_service.h"
+#include "game/services/connection_service.h"
 
 namespace rubout_test {
 namespace {
@@ -26,6 +27,12 @@ std::vector<engine::InputScript::Event> ParseEvents(const std::string& text, con
   }
   return script->events();
 }
+
+// An echo that is answered as soon as it is sent.
+struct AnsweredEcho : engine::EchoTransport {
+  bool Send(std::uint32_t) override { return true; }
+  bool ReceiveReply(double) override { return true; }
+};
 
 }  // namespace
 
@@ -122,6 +129,15 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
   hub.OnRestartCalled.Subscribe([&] { record("restart"); });
   hub.OnNextLevelCalled.Subscribe([&] { record("next"); });
   for (std::int64_t i = 0; i < frames; ++i) {
+    if (answerEchoes_) {
+      for (ConnectionService* connection : runtime.scene().FindObjectsOfType<ConnectionService>(true)) {
+        connection->SetEchoStarter([](const std::string& address, double timeout) {
+          engine::PingOptions options;
+          options.transport = [] { return std::make_unique<AnsweredEcho>(); };
+          return engine::Ping(address, timeout, std::move(options));
+        });
+      }
+    }
     if (onFrame) onFrame(application, i);
     application.RunFrame();
     if (done && done()) break;

@@ -40,6 +40,9 @@ class Replay {
   void OnLevel(const std::string& level, const std::string& script);
   // Plays inline events, frames counted from the level's start, whenever `level` starts.
   void OnLevelEvents(const std::string& level, const std::string& eventsJson);
+  // Every connection check of the game gets an echo reply, whatever network the machine running
+  // the replay has (hint requests check the connection first).
+  void AnswerEchoes() { answerEchoes_ = true; }
   // Taps the next-level button this many frames after every win.
   void TapNextAfterWins(int frames = 150);
 
@@ -78,6 +81,7 @@ class Replay {
   std::vector<engine::InputScript::Event> absolute_;
   std::map<std::string, std::vector<engine::InputScript::Event>> levelScripts_;
   int tapNextAfter_ = -1;
+  bool answerEchoes_ = false;
   // Level scripts and next taps, in absolute frames; `live_` plays them with `absolute_`.
   std::vector<engine::InputScript::Event> scheduled_;
   engine::InputScript live_;
