@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/polygon_collider2d.h"
+#include "game/elements/check_sliced_object_with_attach.h"
+#include "game/flow/level_data.h"
+#include "game/geometry/sliced_object.h"
+#include "tests/e2e/replay.h"
+
+namespace {
+
+using rubout_test::Replay;
+
+constexpr std::int64_t kFrames = 420;
+
+engine::GameObject* LevelRoot(app::Application& app) {
+  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
+  return levels.empty() ? nullptr : levels.back()->gameObject();
+}
+
+TEST(Level08, TheMiddlePieceCarriesTheDartIntoTheBasket) {
+  Replay replay;
+  replay.StartAt(7);
+  replay.OnLevel("Level08", "level_08_win.json");
+  // The level as the last frame leaves it.
+  int carriers = 0, counted = -1, logPaths = -1;
+  float dartToStick = -1, dartY = 0;
+  replay.onFrame = [&](app::Application& app, std::int64_t frame) {
+    if (frame != kFrames - 1) return;
+    engine::GameObject* level = LevelRoot(app);
+    ASSERT_TRUE(level && level->name() == "Level08");
+    engine::GameObject* dart = level->Find("Dart");
+    for (SlicedObject* piece : level->GetComponentsInChildren<SlicedObject>(true)) {
+      if (!piece->hasAttachment) continue;
+      ++carriers;
+      if (engine::GameObject* stick = piece->gameObject()->Find("stick"))
+        dartToStick = engine::Vec2::Distance(dart->transform().position().xy(), stick->transform().position().xy());
+    }
+    dartY = dart->transform().position().y;
+    counted = level->Find("Basket/Inside")->GetComponent<CheckSlicedObjectWithAttach>()->RigidbodiesInArea();
+    logPaths = level->Find("Log")->GetComponent<engine::PolygonCollider2D>()->pathCount();
+  };
+  ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level08, won Level08");
+  EXPECT_TRUE(replay.LevelCompletedLogged(8)) << replay.SdkLog();
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 8);
+  EXPECT_EQ(replay.Errors(), "");
+
+  EXPECT_EQ(carriers, 1) << "one piece carries the dart";
+  EXPECT_GE(dartToStick, 0) << "the carrier has no anchor for the dart";
+  EXPECT_LT(dartToStick, 1e-3f) << "the dart rides on its anchor";
+  EXPECT_LT(dartY, -4.5f) << "the dart went down with its piece";
+  EXPECT_EQ(counted, 1) << "the basket counted the carrier";
+  EXPECT_EQ(logPaths, 2) << "both ends of the log stay on their straps";
+}
+
+TEST(Level08, LosesWhenNoPieceBringsTheDart) {
+  struct Case {
+    const char* what;
+    const char* script;  // in tests/e2e/scripts, or
+    std::string events;  // inline
+    // The loss waits for the basket's 3.5 s after the first piece fell (the cut at frame 101).
+    std::int64_t earliestFail;
+  };
+  const Case cases[] = {
+      {"a piece without the dart fell", "level_08_lose.json", "", 101 + 210},
+      // A cut under the dart drops it alone: it can never be carried in.
+      {"the dart dropped on its own", nullptr, rubout_test::Stroke(30, 600, 1520, 600, 1250, 20), 51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Replay replay;
+    replay.StartAt(7);
+    if (c.script) {
+      replay.OnLevel("Level08", c.script);
+    } else {
+      replay.OnLevelEvents("Level08", c.events);
+    }
+    ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
+    EXPECT_EQ(replay.Story(), "started Level08, failed Level08");
+    EXPECT_GE(replay.FirstFrame("failed") - replay.FirstFrame("started"), c.earliestFail);
+    EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 7) << "a lost level keeps its place";
+    EXPECT_EQ(replay.Errors(), "");
+  }
+}
+
+}  // namespace
