@@ -194,8 +194,9 @@ void Collider2D::DecomposeInto(const PolygonPaths& paths, ColliderGeometry& out)
   if (!d.error.empty()) Log::Error(Describe() + ": shape could not be triangulated (" + d.error + ")");
   if (d.droppedPoints > 0)
     Log::Error(Describe() + ": " + std::to_string(d.droppedPoints) + " non-finite points left out");
+  // Cuts routinely leave slivers thinner than the physics engine can hold: worth a note, not an error.
   if (d.droppedPolygons > 0)
-    Log::Error(Describe() + ": " + std::to_string(d.droppedPolygons) + " degenerate pieces left out");
+    Log::Warning(Describe() + ": " + std::to_string(d.droppedPolygons) + " degenerate pieces left out");
   for (auto& piece : d.polygons) out.convex.push_back(std::move(piece));
 }
 
