@@ -90,6 +90,8 @@ void Application::SetPointerSource(std::function<void(std::int64_t frame)> sourc
 int Application::Start() {
   State& s = *state_;
   const CommandLine& options = s.options;
+  // The pointer outlives a run; one started after another in this process begins with no finger down.
+  engine::Input::Reset();
   const std::string contentDir = ContentDir(options);
   SettingsResult loaded = LoadSettings((std::filesystem::path(contentDir) / "settings.json").string());
   if (!loaded.error.empty()) engine::Log::Error("settings: " + loaded.error + "; using built-in defaults");
