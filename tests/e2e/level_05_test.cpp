@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "game/elements/erasable_rope.h"
 #include "game/flow/level_data.h"
 #include "tests/e2e/replay.h"
 
@@ -113,5 +114,34 @@ INSTANTIATE_TEST_SUITE_P(
                     // enough, and that loss is final.
                     LoseCase{"BothRopes", rubout_test::Stroke(30, PxX(-3.2), PxY(3), PxX(3.2), PxY(3), 30)}),
     [](const testing::TestParamInfo<LoseCase>& info) { return std::string(info.param.name); });
+
+// With a hint only the marked links of the sweet's rope can be cut: the same stroke that takes seven
+// links without a hint takes just those two, and the hint's playback wins the level.
+TEST(Level05, WithAHintOnlyTheMarkedLinksAreCut) {
+  constexpr std::int64_t kFrames = 600;
+  Replay replay;
+  replay.StartAt(4);
+  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.OnLevel("Level05", "level_05_hint.json");
+  std::string candyLine;
+  bool wonWithHint = false;
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
+    if (i != kFrames - 1) return;
+    for (int link = 0; link < 14; ++link) {
+      engine::GameObject* object = LevelPart(app, "Ropes/CandyLine/Link" + std::to_string(link));
+      candyLine += !object ? '?' : object->activeSelf() ? '|' : ' ';
+    }
+    engine::GameObject* ropes = LevelPart(app, "Ropes");
+    auto* rope = ropes ? ropes->GetComponent<ErasableRope>() : nullptr;
+    wonWithHint = rope && rope->IsWonWithHint();
+  };
+  ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level05, restart Level05, started Level05, won Level05");
+  EXPECT_TRUE(replay.LevelCompletedLogged(5)) << replay.SdkLog();
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 5);
+  EXPECT_EQ(replay.Errors(), "");
+  EXPECT_EQ(candyLine, "||||||  ||||||");
+  EXPECT_TRUE(wonWithHint);
+}
 
 }  // namespace

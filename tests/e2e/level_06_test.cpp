@@ -7,6 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "tests/e2e/replay.h"
 
@@ -69,6 +71,38 @@ TEST(Level06, AHoleAboveTheBallLeavesItBehindTheWall) {
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_NEAR(end.ball.x, -3.67f, 0.05f);
   EXPECT_FALSE(end.lampLit);
+}
+
+// The marked foot of the wall takes no part in physics once a hint starts, so the ball is held
+// still until it is wiped; then the ball rolls off and the hint's playback wins the level.
+TEST(Level06, WithAHintTheBallWaitsForTheMarkedPartToBeWiped) {
+  constexpr std::int64_t kFrames = 640;
+  Replay replay;
+  replay.StartAt(5);
+  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.OnLevel("Level06", "level_06_hint.json");
+  bool heldBeforeTheWipe = false, movedBeforeTheWipe = false, wonWithHint = false;
+  engine::Vec3 ball;
+  replay.onFrame = [&](app::Application& app, std::int64_t) {
+    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    engine::GameObject* ballObject = LevelPart(app, "Ball");
+    if (!hint || !ballObject) return;
+    ball = ballObject->transform().position();
+    wonWithHint = hint->IsWonWithHint();
+    if (hint->gameObject()->activeSelf() && !wonWithHint) {
+      heldBeforeTheWipe = !ballObject->GetComponent<engine::Rigidbody2D>()->simulated();
+      movedBeforeTheWipe = movedBeforeTheWipe || ball.x > -3.7f;
+    }
+  };
+  ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level06, restart Level06, started Level06, won Level06");
+  EXPECT_TRUE(replay.LevelCompletedLogged(6)) << replay.SdkLog();
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 6);
+  EXPECT_EQ(replay.Errors(), "");
+  EXPECT_TRUE(heldBeforeTheWipe);
+  EXPECT_FALSE(movedBeforeTheWipe);
+  EXPECT_TRUE(wonWithHint);
+  EXPECT_GT(ball.x, -2.6f) << "through the wall after the wipe";
 }
 
 }  // namespace
