@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "game/elements/erasable_rope.h"
+#include "game/flow/level_data.h"
+#include "tests/e2e/replay.h"
+
+namespace {
+
+using rubout_test::PxX;
+using rubout_test::PxY;
+using rubout_test::Replay;
+
+// The playing level's object at `path` below its root, or null.
+engine::GameObject* LevelPart(app::Application& app, const std::string& path) {
+  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
+  return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
+}
+
+int ActiveLinks(app::Application& app, const std::string& line) {
+  engine::GameObject* parent = LevelPart(app, "Ropes/" + line);
+  if (!parent) return -1;
+  int n = 0;
+  for (const auto& link : parent->children()) n += link->activeSelf() ? 1 : 0;
+  return n;
+}
+
+// What the level looks like on the last frame of a run.
+struct Ending {
+  engine::Vec3 candy, bomb;
+  bool bombShown = false, boomShown = false;
+  int candyLinks = -1, bombLinks = -1;
+};
+
+void WatchEnding(Replay& replay, std::int64_t frames, Ending& out) {
+  replay.onFrame = [&out, frames](app::Application& app, std::int64_t i) {
+    if (i != frames - 1) return;
+    engine::GameObject* candy = LevelPart(app, "Candy");
+    engine::GameObject* bomb = LevelPart(app, "Bomb");
+    engine::GameObject* boom = LevelPart(app, "Boom");
+    if (!candy || !bomb || !boom) return;
+    out.candy = candy->transform().position();
+    out.bomb = bomb->transform().position();
+    out.bombShown = bomb->activeSelf();
+    out.boomShown = boom->activeSelf();
+    out.candyLinks = ActiveLinks(app, "CandyLine");
+    out.bombLinks = ActiveLinks(app, "BombLine");
+  };
+}
+
+TEST(Level05, CuttingTheSweetsRopeDropsItIntoTheCupAndLeavesTheBombHanging) {
+  constexpr std::int64_t kFrames = 300;
+  Replay replay;
+  Ending end;
+  WatchEnding(replay, kFrames, end);
+  replay.StartAt(4);
+  replay.OnLevel("Level05", "level_05_win.json");
+  ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level05, won Level05");
+  EXPECT_TRUE(replay.LevelCompletedLogged(5)) << replay.SdkLog();
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 5);
+  EXPECT_EQ(replay.Errors(), "");
+
+  // The cup's inside spans x -2.8..-0.8 and y -6.4..-4.8.
+  EXPECT_NEAR(end.candy.x, -1.8f, 1.0f);
+  EXPECT_LT(end.candy.y, -4.8f);
+  EXPECT_LT(end.candyLinks, 14) << "the cut links are gone";
+  EXPECT_EQ(end.bombLinks, 14);
+  EXPECT_TRUE(end.bombShown);
+  EXPECT_FALSE(end.boomShown);
+  EXPECT_NEAR(end.bomb.y, 1.5f, 0.3f) << "the bomb still hangs from its rope";
+}
+
+struct LoseCase {
+  const char* name;
+  std::string events;
+};
+
+void PrintTo(const LoseCase& c, std::ostream* os) { *os << c.name; }
+
+class Level05Lose : public testing::TestWithParam<LoseCase> {};
+
+TEST_P(Level05Lose, TheBombHitsTheFloorAndTheLevelIsLost) {
+  constexpr std::int64_t kFrames = 300;
+  Replay replay;
+  Ending end;
+  WatchEnding(replay, kFrames, end);
+  replay.StartAt(4);
+  if (GetParam().events.empty()) {
+    replay.OnLevel("Level05", "level_05_lose.json");
+  } else {
+    replay.OnLevelEvents("Level05", GetParam().events);
+  }
+  ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level05, failed Level05");
+  EXPECT_FALSE(replay.LevelCompletedLogged(5));
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 4);
+  EXPECT_EQ(replay.Errors(), "");
+  EXPECT_FALSE(end.bombShown);
+  EXPECT_TRUE(end.boomShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, Level05Lose,
+    testing::Values(LoseCase{"BombRope", ""},
+                    // The sweet reaches the cup too, but the bomb goes off before the cup has held it long
+                    // enough, and that loss is final.
+                    LoseCase{"BothRopes", rubout_test::Stroke(30, PxX(-3.2), PxY(3), PxX(3.2), PxY(3), 30)}),
+    [](const testing::TestParamInfo<LoseCase>& info) { return std::string(info.param.name); });
+
+// With a hint only the marked links of the sweet's rope can be cut: the same stroke that takes seven
+// links without a hint takes just those two, and the hint's playback wins the level.
+TEST(Level05, WithAHintOnlyTheMarkedLinksAreCut) {
+  constexpr std::int64_t kFrames = 600;
+  Replay replay;
+  replay.StartAt(4);
+  // The hint first checks the connection; the replay must not depend on the machine's network.
+  replay.AnswerEchoes();
+  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.OnLevel("Level05", "level_05_hint.json");
+  std::string candyLine;
+  bool wonWithHint = false;
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
+    if (i != kFrames - 1) return;
+    for (int link = 0; link < 14; ++link) {
+      engine::GameObject* object = LevelPart(app, "Ropes/CandyLine/Link" + std::to_string(link));
+      candyLine += !object ? '?' : object->activeSelf() ? '|' : ' ';
+    }
+    engine::GameObject* ropes = LevelPart(app, "Ropes");
+    auto* rope = ropes ? ropes->GetComponent<ErasableRope>() : nullptr;
+    wonWithHint = rope && rope->IsWonWithHint();
+  };
+  ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level05, restart Level05, started Level05, won Level05");
+  EXPECT_TRUE(replay.LevelCompletedLogged(5)) << replay.SdkLog();
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 5);
+  EXPECT_EQ(replay.Errors(), "");
+  EXPECT_EQ(candyLine, "||||||  ||||||");
+  EXPECT_TRUE(wonWithHint);
+}
+
+}  // namespace
