@@ -138,7 +138,8 @@ TEST(LevelScreenReplay, PlayShowsTheLabelsAndRestartButtonAndAWinItsCheckMarkAnd
   const std::vector<std::string> elements = {
       "MainCanvas/LevelNumber/Caption", "MainCanvas/LevelNumber/Number",
       "MainCanvas/LevelTask",           "MainCanvas/RestartButton",
-      "MainCanvas/NextLevelButton",     "GameplayComponents/WinEffect/Check/Mark"};
+      "MainCanvas/NextLevelButton",     "GameplayComponents/WinEffect/Check/Mark",
+      "MainCanvas/HintButton"};
   const std::filesystem::path playingShot = replay.dir / "playing.png", wonShot = replay.dir / "won.png";
   constexpr std::int64_t kFrames = 300;
   std::map<std::string, engine::Rect> playingRects, wonRects;
@@ -172,6 +173,14 @@ TEST(LevelScreenReplay, PlayShowsTheLabelsAndRestartButtonAndAWinItsCheckMarkAnd
          {"the restart button's icon", "MainCanvas/RestartButton", White, 0.05},
          {"no next-level button yet", "MainCanvas/NextLevelButton", Near(kNextGreen), 0.0, 0.01},
          {"no check mark yet", "GameplayComponents/WinEffect/Check/Mark", Near(kCheckGreen), 0.0, 0.01}});
+  // A task that wraps to a second line must not run under the corner buttons.
+  for (const char* button : {"MainCanvas/RestartButton", "MainCanvas/HintButton"}) {
+    const engine::Rect& task = playingRects["MainCanvas/LevelTask"];
+    const engine::Rect& corner = playingRects[button];
+    const bool overlap = task.xMin() < corner.xMax() && corner.xMin() < task.xMax() &&
+                         task.yMin() < corner.yMax() && corner.yMin() < task.yMax();
+    EXPECT_FALSE(overlap) << button;
+  }
   Check(Picture::Load(wonShot), wonRects,
         {{"the check mark", "GameplayComponents/WinEffect/Check/Mark", Near(kCheckGreen), 0.45},
          {"the check mark's tick", "GameplayComponents/WinEffect/Check/Mark", White, 0.05},
