@@ -7,9 +7,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/di/context.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/elements/erasable_rope.h"
+#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
+#include "game/services/hint_service.h"
 #include "tests/e2e/replay.h"
 
 namespace {
@@ -19,6 +23,14 @@ using rubout_test::Replay;
 engine::GameObject* LevelObject(app::Application& app, const char* path) {
   auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
   return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
+}
+
+HintService* FindHintService(app::Application& app) {
+  for (auto* context : app.runtime().scene().FindObjectsOfType<engine::di::Context>(true)) {
+    if (!context->installed()) continue;
+    if (auto* service = context->container().TryResolve<HintService>()) return service;
+  }
+  return nullptr;
 }
 
 float LocalX(app::Application& app, const char* path) {
@@ -85,6 +97,39 @@ TEST(Level14, CuttingTheRopeFirstStallsTheBallAtTheGateAndLoses) {
   EXPECT_FALSE(replay.LevelCompletedLogged(14));
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 13);
   EXPECT_EQ(replay.Errors(), "");
+}
+
+// With a hint the gate's lower part pulses and one rope link blinks; the same two strokes, in the
+// same order, win the restarted level, the ball rolling through where the gate was.
+TEST(Level14, WithAHintTheMarkedPartOfTheGateAndTheMarkedLinkAreWhatToErase) {
+  Replay replay;
+  replay.StartAt(13);
+  replay.AnswerEchoes();
+  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  // Later than the hint tap: on the first start these land on the rewarded advertisement.
+  replay.OnLevelEvents("Level14", rubout_test::Stroke(90, 630, 1210, 730, 1210, 15) + "," +
+                                      rubout_test::Stroke(140, 90, 1700, 240, 1700, 15));
+  bool gateHintShown = false, gateHintWon = false, ropeHintWon = false;
+  float furthestBallX = -99;
+  replay.onFrame = [&](app::Application& app, std::int64_t) {
+    HintService* service = FindHintService(app);
+    if (!service || !service->IsHintActive() || replay.Count("won") > 0) return;
+    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    engine::GameObject* rope = LevelObject(app, "Rope");
+    engine::GameObject* ball = LevelObject(app, "Ball");
+    if (!hint || !rope || !ball) return;
+    gateHintShown = gateHintShown || (hint->HintObject() && hint->HintObject()->activeInHierarchy());
+    gateHintWon = hint->IsWonWithHint();
+    ropeHintWon = rope->GetComponent<ErasableRope>()->IsWonWithHint();
+    furthestBallX = std::max(furthestBallX, ball->transform().position().x);
+  };
+  ASSERT_TRUE(replay.Run(800)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level14, restart Level14, started Level14, won Level14");
+  EXPECT_EQ(replay.Errors(), "");
+  EXPECT_TRUE(gateHintShown);
+  EXPECT_TRUE(gateHintWon);
+  EXPECT_TRUE(ropeHintWon);
+  EXPECT_GT(furthestBallX, 4.0f);
 }
 
 }  // namespace
