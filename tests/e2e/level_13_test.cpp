@@ -7,12 +7,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/di/context.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "game/geometry/fluid_renderer.h"
+#include "game/services/hint_service.h"
 #include "tests/e2e/replay.h"
 
 namespace {
@@ -22,6 +25,14 @@ using rubout_test::Replay;
 engine::GameObject* Level(app::Application& app) {
   auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
   return levels.empty() ? nullptr : levels.back()->gameObject();
+}
+
+HintService* FindHintService(app::Application& app) {
+  for (auto* context : app.runtime().scene().FindObjectsOfType<engine::di::Context>(true)) {
+    if (!context->installed()) continue;
+    if (auto* service = context->container().TryResolve<HintService>()) return service;
+  }
+  return nullptr;
 }
 
 // Water particles whose centres are inside the glass (walls at x -0.7 and 1.9, rim at y -2).
@@ -98,6 +109,43 @@ TEST(Level13, CuttingTheGateAboveTheWaterLeavesTheGlassEmptyAndLoses) {
   EXPECT_FALSE(replay.LevelCompletedLogged(13));
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 12);
   EXPECT_EQ(replay.Errors(), "");
+}
+
+// With a hint the gate's foot pulses and the rest of the gate is held; wiping the foot lets the
+// rest swing open and the water run, and the hinted level is won.
+TEST(Level13, WithAHintTheGatesFootIsWhatToWipe) {
+  Replay replay;
+  replay.StartAt(12);
+  replay.AnswerEchoes();
+  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  // Later than the hint tap: on the first start it lands on the rewarded advertisement.
+  replay.OnLevelEvents("Level13", rubout_test::Stroke(90, 380, 1210, 600, 1210, 20));
+  bool footShown = false, restHeld = false, footWon = false;
+  int dropsAtWin = -1;
+  replay.onFrame = [&](app::Application& app, std::int64_t) {
+    HintService* service = FindHintService(app);
+    engine::GameObject* level = Level(app);
+    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    if (!level || !hint || dropsAtWin >= 0) return;
+    if (replay.Count("won") > 0) {
+      dropsAtWin = DropsInGlass(*level);
+      return;
+    }
+    if (!service || !service->IsHintActive()) return;
+    if (hint->HintObject() && hint->HintObject()->activeInHierarchy()) footShown = true;
+    for (const auto& piece : hint->ObjectsToFreeze()) {
+      auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
+      restHeld = restHeld || (body && body->bodyType() == engine::RigidbodyType2D::Kinematic);
+    }
+    footWon = hint->IsWonWithHint();
+  };
+  ASSERT_TRUE(replay.Run(560)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level13, restart Level13, started Level13, won Level13");
+  EXPECT_EQ(replay.Errors(), "");
+  EXPECT_TRUE(footShown);
+  EXPECT_TRUE(restHeld);
+  EXPECT_TRUE(footWon);
+  EXPECT_GE(dropsAtWin, 20);
 }
 
 }  // namespace
