@@ -47,7 +47,9 @@ int DropsInGlass(engine::GameObject& level) {
 
 // Alpha of the water picture at a world point (the picture is screen-sized, 100 px a unit).
 int WaterAlpha(const engine::Image& picture, float x, float y) {
-  return picture.At(static_cast<int>(540 + x * 100), static_cast<int>(1170 + y * 100))[3];
+  // The picture covers the screen at the replay's drawing scale.
+  const float perUnit = 100.0f * static_cast<float>(picture.width) / 1080.0f;
+  return picture.At(static_cast<int>(picture.width / 2 + x * perUnit), static_cast<int>(picture.height / 2 + y * perUnit))[3];
 }
 
 TEST(Level13, FreeingTheGateFromItsBoltSwingsItOpenAndTheWaterFillsTheGlass) {
