@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
+#include "app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/elements/check_rigidbodies_num_puzzle.h"
+#include "game/elements/hint_mesh_erasable.h"
+#include "game/elements/speed_fail.h"
+#include "game/flow/level_data.h"
 #include "tests/e2e/replay.h"
 
 namespace {
@@ -12,6 +22,18 @@ using rubout_test::Tap;
 
 // Level 09 sits at position 8 of the order and is shown as level 9.
 constexpr int kPosition = 8;
+
+// The playing level's object at `path` below its root, or null.
+engine::GameObject* LevelPart(app::Application& app, const std::string& path) {
+  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
+  return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
+}
+
+int Occurrences(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+  return n;
+}
 
 TEST(Level09, ErasingTheStakeRollsTheCartIntoTheGarage) {
   Replay replay;
@@ -49,6 +71,65 @@ TEST(Level09, TheStallIsNotFatalSoTheCartCanStillBeFreed) {
   EXPECT_TRUE(replay.LevelCompletedLogged(9)) << replay.SdkLog();
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), kPosition + 1);
   EXPECT_EQ(replay.Errors(), "");
+}
+
+// A hint restarts the level with the stake above the ground marked. The cart waits, held, for
+// longer than the stall watch's grace time without the level failing; once the stake is wiped it
+// rolls into the garage, whose zone wins the level before the playback's countdown would.
+TEST(Level09, WithAHintTheCartWaitsForTheMarkedStakeAndTheGarageWins) {
+  Replay replay;
+  replay.StartAt(kPosition);
+  // The hint first checks the connection; the replay must not depend on the machine's network.
+  replay.AnswerEchoes();
+  replay.Input(Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.OnLevel("Level09", "level_09_hint.json");
+
+  std::int64_t hintedStart = -1, hintWonFrame = -1;
+  bool heldUntilWiped = true, watchFailed = false, garageAtWin = false;
+  engine::Vec3 cartAtHold, cart;
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
+    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    engine::GameObject* body = LevelPart(app, "Cart/Body");
+    engine::GameObject* watch = LevelPart(app, "CartWatch");
+    engine::GameObject* inside = LevelPart(app, "Garage/Inside");
+    if (!hint || !body || !watch || !inside) return;
+    cart = body->transform().position();
+    if (auto* speedFail = watch->GetComponent<SpeedFail>())
+      watchFailed = watchFailed || speedFail->IsFailed();
+    if (replay.Count("started") < 2) return;
+    if (hintedStart < 0) {
+      hintedStart = replay.FirstFrame("restart");
+      cartAtHold = cart;
+    }
+    // Seen before frame i runs: the piece was won during the frame before.
+    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
+    if (hintWonFrame < 0) {
+      heldUntilWiped = heldUntilWiped && !body->GetComponent<engine::Rigidbody2D>()->simulated() &&
+                       cart.x == cartAtHold.x && cart.y == cartAtHold.y;
+    }
+    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) {
+      auto* zone = inside->GetComponent<CheckRigidbodiesNumPuzzle>();
+      garageAtWin = zone && zone->IsCompleted();
+    }
+  };
+  ASSERT_TRUE(replay.Run(680)) << replay.failure;
+
+  EXPECT_EQ(replay.Story(), "started Level09, restart Level09, started Level09, won Level09");
+  EXPECT_EQ(replay.Errors(), "");
+  const std::string sdk = replay.SdkLog();
+  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
+  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
+            std::string::npos)
+      << sdk;
+  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the hint piece";
+  EXPECT_GT(hintWonFrame - hintedStart, 90) << "held past the stall watch's 1.5 s";
+  EXPECT_TRUE(heldUntilWiped);
+  EXPECT_FALSE(watchFailed) << "the stall watch never fails a hinted level";
+  EXPECT_TRUE(garageAtWin) << "won by the garage's zone";
+  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 300) << "before the playback's 5 s countdown";
+  EXPECT_GT(cart.x, 3.0f) << "the cart is in the garage";
+  EXPECT_EQ(Occurrences(sdk, R"("call":"level_completed","args":[9,)"), 1) << sdk;
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), kPosition + 1);
 }
 
 }  // namespace

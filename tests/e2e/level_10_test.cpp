@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/elements/check_rigidbodies_num_puzzle.h"
+#include "game/elements/hint_mesh_erasable.h"
+#include "game/elements/time_fail.h"
 #include "game/flow/level_data.h"
 #include "tests/e2e/replay.h"
 
@@ -17,6 +23,18 @@ using rubout_test::Tap;
 
 // Level 10 sits at position 9 of the order and is shown as level 10.
 constexpr int kPosition = 9;
+
+// The playing level's object at `path` below its root, or null.
+engine::GameObject* LevelPart(app::Application& app, const std::string& path) {
+  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
+  return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
+}
+
+int Occurrences(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+  return n;
+}
 
 TEST(Level10, OpeningTheCrateFloorGetsTheChickHomeInTime) {
   Replay replay;
@@ -63,6 +81,66 @@ TEST(Level10, RunningOutOfTimeIsFatalSoTheChickComesHomeTooLate) {
   EXPECT_LT(chick.y, -2.8f);
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), kPosition);
   EXPECT_EQ(replay.Errors(), "");
+}
+
+// A hint restarts the level with the middle of the crate's floor marked and no time limit: the
+// dial is gone and the limit cannot start. The chick is held until the floor is wiped, then drops
+// and rolls home, and the nest's zone wins the level before the playback's countdown would.
+TEST(Level10, WithAHintTheChickWaitsForTheMarkedFloorWithNoTimeLimit) {
+  Replay replay;
+  replay.StartAt(kPosition);
+  // The hint first checks the connection; the replay must not depend on the machine's network.
+  replay.AnswerEchoes();
+  replay.Input(Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.OnLevel("Level10", "level_10_hint.json");
+
+  std::int64_t hintWonFrame = -1;
+  bool heldUntilWiped = true, limitOff = true, limitFailed = false, nestAtWin = false, heartAtWin = false;
+  std::optional<engine::Vec3> chickAtHold;
+  engine::Vec3 chick;
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
+    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    engine::GameObject* chickObject = LevelPart(app, "Chick");
+    engine::GameObject* limit = LevelPart(app, "TimeLimit");
+    engine::GameObject* timer = LevelPart(app, "Timer");
+    engine::GameObject* inside = LevelPart(app, "Nest/Inside");
+    if (!hint || !chickObject || !limit || !timer || !inside) return;
+    chick = chickObject->transform().position();
+    if (replay.Count("started") < 2) return;
+    if (auto* timeFail = limit->GetComponent<TimeFail>()) limitFailed = limitFailed || timeFail->IsFailed();
+    limitOff = limitOff && !limit->activeSelf() && !timer->activeSelf();
+    // Seen before frame i runs: the piece was won during the frame before.
+    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
+    if (hintWonFrame < 0) {
+      if (!chickAtHold) chickAtHold = chick;
+      heldUntilWiped = heldUntilWiped && !chickObject->GetComponent<engine::Rigidbody2D>()->simulated() &&
+                       chick.x == chickAtHold->x && chick.y == chickAtHold->y;
+    }
+    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) {
+      auto* zone = inside->GetComponent<CheckRigidbodiesNumPuzzle>();
+      nestAtWin = zone && zone->IsCompleted();
+      engine::GameObject* heart = LevelPart(app, "Hen/Heart");
+      heartAtWin = heart && heart->activeSelf();
+    }
+  };
+  ASSERT_TRUE(replay.Run(700)) << replay.failure;
+
+  EXPECT_EQ(replay.Story(), "started Level10, restart Level10, started Level10, won Level10");
+  EXPECT_EQ(replay.Errors(), "");
+  const std::string sdk = replay.SdkLog();
+  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
+  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
+            std::string::npos)
+      << sdk;
+  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the hint piece";
+  EXPECT_TRUE(heldUntilWiped);
+  EXPECT_TRUE(limitOff) << "no dial and no time limit with a hint";
+  EXPECT_FALSE(limitFailed);
+  EXPECT_TRUE(nestAtWin) << "won by the nest's zone";
+  EXPECT_TRUE(heartAtWin) << "which plays its own win result";
+  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 300) << "before the playback's 5 s countdown";
+  EXPECT_EQ(Occurrences(sdk, R"("call":"level_completed","args":[10,)"), 1) << sdk;
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), kPosition + 1);
 }
 
 }  // namespace
