@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -8,6 +9,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/elements/check_rigidbodies_num_puzzle.h"
+#include "game/elements/hint_mesh_erasable.h"
+#include "game/flow/level_data.h"
 #include "game/geometry/sliced_object.h"
 #include "tests/e2e/replay.h"
 
@@ -48,6 +52,65 @@ TEST(Level03, CuttingThePlankDropsTheBallIntoTheCup) {
   EXPECT_TRUE(pieces.begin()->second.dynamic);
   EXPECT_GT(pieces.begin()->second.firstY, 2.0f);
   EXPECT_LT(pieces.begin()->second.lowestY, -5.0f);
+}
+
+// The hint marks the strip of plank left of the ball; the plank's right end hangs with the ball on
+// it until the strip is wiped, then both fall and the cup wins the level before the playback's
+// countdown runs out.
+TEST(Level03, WithAHintThePlanksEndWaitsForTheMarkedStripToBeWiped) {
+  // The advertisement takes some 300 frames before the hinted copy starts.
+  constexpr std::int64_t kFrames = 640;
+  Replay replay;
+  replay.StartAt(2);
+  // The hint first checks the connection; the replay must not depend on the machine's network.
+  replay.AnswerEchoes();
+  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.OnLevel("Level03", "level_03_hint.json");
+  bool endHeld = false, ballStayed = true;
+  std::int64_t hintWonFrame = -1;
+  float ballYAtWin = 100;
+  bool cupAtWin = false;
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
+    auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
+    engine::GameObject* ball = levels.empty() ? nullptr : levels.back()->gameObject()->Find("Ball");
+    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    if (!ball || !hint) return;
+    if (hint->gameObject()->activeSelf() && !hint->IsWonWithHint()) {
+      endHeld = hint->ObjectsToFreeze().size() == 1;
+      for (const auto& piece : hint->ObjectsToFreeze()) {
+        auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
+        endHeld = endHeld && body && body->bodyType() == engine::RigidbodyType2D::Kinematic;
+      }
+      ballStayed = ballStayed && ball->transform().position().y > 3.5f;
+    }
+    // Seen before frame i runs: the strip was won during the frame before.
+    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
+    if (i == replay.FirstFrame("won") + 1) {
+      ballYAtWin = ball->transform().position().y;
+      engine::GameObject* inside = levels.back()->gameObject()->Find("Cup/Inside");
+      auto* zone = inside ? inside->GetComponent<CheckRigidbodiesNumPuzzle>() : nullptr;
+      cupAtWin = zone && zone->IsCompleted();
+    }
+  };
+  ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level03, restart Level03, started Level03, won Level03");
+  EXPECT_EQ(replay.Errors(), "");
+  const std::string sdk = replay.SdkLog();
+  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
+  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
+            std::string::npos)
+      << sdk;
+  EXPECT_TRUE(replay.LevelCompletedLogged(3)) << sdk;
+  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")")) << "logged once";
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 3);
+
+  EXPECT_TRUE(endHeld) << "the plank's right end hangs as one held piece";
+  EXPECT_TRUE(ballStayed) << "the ball waits on it";
+  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the marked strip";
+  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 150) << "within the playback's 2.5 s";
+  EXPECT_TRUE(cupAtWin) << "the cup, not the countdown, wins";
+  // The cup's floor is at y -6.9; its rim at -5.
+  EXPECT_LT(ballYAtWin, -5.5f);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/elements/check_rigidbodies_num_puzzle.h"
+#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "tests/e2e/replay.h"
 
@@ -55,6 +58,58 @@ TEST(Level07, OpeningTheGateLetsTheBallRingTheBell) {
   EXPECT_TRUE(wavesOn) << "the hit sets the bell ringing";
   // The hit itself wins, after the bell's 0.6 s hold, long before the ball reaches the floor.
   EXPECT_NEAR(static_cast<double>(replay.FirstFrame("won") - starShown), 36, 2);
+}
+
+// The marked middle of the gate takes no part in physics once a hint starts, so the ball is held
+// still until it is wiped; then the gate's foot drops, the ball rolls off and the bell's hit wins
+// the level before the playback's 3.5 s countdown would.
+TEST(Level07, WithAHintTheBallWaitsForTheMarkedPartOfTheGate) {
+  // The advertisement takes some 300 frames before the hinted copy starts.
+  constexpr std::int64_t kFrames = 680;
+  Replay replay;
+  replay.StartAt(6);
+  // The hint first checks the connection; the replay must not depend on the machine's network.
+  replay.AnswerEchoes();
+  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.OnLevel("Level07", "level_07_hint.json");
+  bool ballHeld = false, ballMoved = false, footHeld = false, bellAtWin = false;
+  std::int64_t hintWonFrame = -1;
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
+    engine::GameObject* level = LevelRoot(app);
+    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    if (!level || !hint) return;
+    engine::GameObject* ball = level->Find("Ball");
+    if (hint->gameObject()->activeSelf() && !hint->IsWonWithHint()) {
+      ballHeld = !ball->GetComponent<engine::Rigidbody2D>()->simulated();
+      ballMoved = ballMoved || ball->transform().position().x > -3.2f;
+      footHeld = hint->ObjectsToFreeze().size() == 1;
+      for (const auto& piece : hint->ObjectsToFreeze()) {
+        auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
+        footHeld = footHeld && body && body->bodyType() == engine::RigidbodyType2D::Kinematic;
+      }
+    }
+    // Seen before frame i runs: the part was won during the frame before.
+    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
+    if (i == replay.FirstFrame("won") + 1) bellAtWin = level->GetComponentInChildren<CheckRigidbodiesNumPuzzle>()->IsCompleted();
+  };
+  ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level07, restart Level07, started Level07, won Level07");
+  EXPECT_EQ(replay.Errors(), "");
+  const std::string sdk = replay.SdkLog();
+  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
+  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
+            std::string::npos)
+      << sdk;
+  EXPECT_TRUE(replay.LevelCompletedLogged(7)) << sdk;
+  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")")) << "logged once";
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 7);
+
+  EXPECT_TRUE(ballHeld);
+  EXPECT_FALSE(ballMoved);
+  EXPECT_TRUE(footHeld) << "the gate's foot hangs as one held piece";
+  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the marked part";
+  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 210) << "within the playback's 3.5 s";
+  EXPECT_TRUE(bellAtWin) << "the bell's hit, not the countdown, wins";
 }
 
 }  // namespace
