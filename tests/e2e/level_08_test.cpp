@@ -10,7 +10,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/polygon_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/elements/attach_to_sliced_object.h"
 #include "game/elements/check_sliced_object_with_attach.h"
+#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "game/geometry/sliced_object.h"
 #include "tests/e2e/replay.h"
@@ -90,6 +93,61 @@ TEST(Level08, LosesWhenNoPieceBringsTheDart) {
     EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 7) << "a lost level keeps its place";
     EXPECT_EQ(replay.Errors(), "");
   }
+}
+
+// The hint marks both cuts beside the dart as one outline. The dart's piece hangs with the dart
+// stuck in it until the outline is wiped, then falls, and the basket wins the level before the
+// playback's 3 s countdown would.
+TEST(Level08, WithAHintTheDartsPieceWaitsForBothMarkedCutsToBeWiped) {
+  // The advertisement takes some 300 frames before the hinted copy starts.
+  constexpr std::int64_t kHintFrames = 640;
+  Replay replay;
+  replay.StartAt(7);
+  // The hint first checks the connection; the replay must not depend on the machine's network.
+  replay.AnswerEchoes();
+  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.OnLevel("Level08", "level_08_hint.json");
+  bool pieceHeldWithDart = false, dartStayed = true, basketAtWin = false;
+  std::int64_t hintWonFrame = -1;
+  float dartY = 0;
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
+    engine::GameObject* level = LevelRoot(app);
+    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    if (!level || !hint) return;
+    engine::GameObject* dart = level->Find("Dart");
+    dartY = dart->transform().position().y;
+    if (hint->gameObject()->activeSelf() && !hint->IsWonWithHint()) {
+      // Only the middle is cut free; the ends stay on their straps.
+      const auto& held = hint->ObjectsToFreeze();
+      const SlicedObject* piece = held.size() == 1 && held[0] ? held[0]->GetComponent<SlicedObject>() : nullptr;
+      const auto* body = piece ? piece->gameObject()->GetComponent<engine::Rigidbody2D>() : nullptr;
+      pieceHeldWithDart = body && body->bodyType() == engine::RigidbodyType2D::Kinematic &&
+                          piece->hasAttachment && dart->GetComponent<AttachToSlicedObject>()->attached();
+      dartStayed = dartStayed && dartY > 4.0f;
+    }
+    // Seen before frame i runs: the outline was won during the frame before.
+    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
+    if (i == replay.FirstFrame("won") + 1)
+      basketAtWin = level->Find("Basket/Inside")->GetComponent<CheckSlicedObjectWithAttach>()->IsCompleted();
+  };
+  ASSERT_TRUE(replay.Run(kHintFrames)) << replay.failure;
+  EXPECT_EQ(replay.Story(), "started Level08, restart Level08, started Level08, won Level08");
+  EXPECT_EQ(replay.Errors(), "");
+  const std::string sdk = replay.SdkLog();
+  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
+  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
+            std::string::npos)
+      << sdk;
+  EXPECT_TRUE(replay.LevelCompletedLogged(8)) << sdk;
+  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")")) << "logged once";
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 8);
+
+  EXPECT_TRUE(pieceHeldWithDart) << "the dart's piece hangs, carrying the dart";
+  EXPECT_TRUE(dartStayed);
+  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the marked outline";
+  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 180) << "within the playback's 3 s";
+  EXPECT_TRUE(basketAtWin) << "the basket, not the countdown, wins";
+  EXPECT_LT(dartY, -4.5f) << "the dart went down with its piece";
 }
 
 }  // namespace
