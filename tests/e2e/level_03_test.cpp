@@ -101,7 +101,8 @@ TEST(Level03, WithAHintThePlanksEndWaitsForTheMarkedStripToBeWiped) {
             std::string::npos)
       << sdk;
   EXPECT_TRUE(replay.LevelCompletedLogged(3)) << sdk;
-  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")")) << "logged once";
+  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")"))
+      << "logged once";
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 3);
 
   EXPECT_TRUE(endHeld) << "the plank's right end hangs as one held piece";

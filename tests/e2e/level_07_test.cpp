@@ -90,7 +90,8 @@ TEST(Level07, WithAHintTheBallWaitsForTheMarkedPartOfTheGate) {
     }
     // Seen before frame i runs: the part was won during the frame before.
     if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
-    if (i == replay.FirstFrame("won") + 1) bellAtWin = level->GetComponentInChildren<CheckRigidbodiesNumPuzzle>()->IsCompleted();
+    if (i == replay.FirstFrame("won") + 1)
+      bellAtWin = level->GetComponentInChildren<CheckRigidbodiesNumPuzzle>()->IsCompleted();
   };
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level07, restart Level07, started Level07, won Level07");
@@ -101,7 +102,8 @@ TEST(Level07, WithAHintTheBallWaitsForTheMarkedPartOfTheGate) {
             std::string::npos)
       << sdk;
   EXPECT_TRUE(replay.LevelCompletedLogged(7)) << sdk;
-  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")")) << "logged once";
+  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")"))
+      << "logged once";
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 7);
 
   EXPECT_TRUE(ballHeld);

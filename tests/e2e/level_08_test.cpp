@@ -45,7 +45,8 @@ TEST(Level08, TheMiddlePieceCarriesTheDartIntoTheBasket) {
       if (!piece->hasAttachment) continue;
       ++carriers;
       if (engine::GameObject* stick = piece->gameObject()->Find("stick"))
-        dartToStick = engine::Vec2::Distance(dart->transform().position().xy(), stick->transform().position().xy());
+        dartToStick =
+            engine::Vec2::Distance(dart->transform().position().xy(), stick->transform().position().xy());
     }
     dartY = dart->transform().position().y;
     counted = level->Find("Basket/Inside")->GetComponent<CheckSlicedObjectWithAttach>()->RigidbodiesInArea();
@@ -119,7 +120,8 @@ TEST(Level08, WithAHintTheDartsPieceWaitsForBothMarkedCutsToBeWiped) {
     if (hint->gameObject()->activeSelf() && !hint->IsWonWithHint()) {
       // Only the middle is cut free; the ends stay on their straps.
       const auto& held = hint->ObjectsToFreeze();
-      const SlicedObject* piece = held.size() == 1 && held[0] ? held[0]->GetComponent<SlicedObject>() : nullptr;
+      const SlicedObject* piece =
+          held.size() == 1 && held[0] ? held[0]->GetComponent<SlicedObject>() : nullptr;
       const auto* body = piece ? piece->gameObject()->GetComponent<engine::Rigidbody2D>() : nullptr;
       pieceHeldWithDart = body && body->bodyType() == engine::RigidbodyType2D::Kinematic &&
                           piece->hasAttachment && dart->GetComponent<AttachToSlicedObject>()->attached();
@@ -139,7 +141,8 @@ TEST(Level08, WithAHintTheDartsPieceWaitsForBothMarkedCutsToBeWiped) {
             std::string::npos)
       << sdk;
   EXPECT_TRUE(replay.LevelCompletedLogged(8)) << sdk;
-  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")")) << "logged once";
+  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")"))
+      << "logged once";
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 8);
 
   EXPECT_TRUE(pieceHeldWithDart) << "the dart's piece hangs, carrying the dart";
