@@ -61,9 +61,7 @@ TEST(Level14, TheGateFirstAndThenTheRopeRollTheBallUnderTheGateIntoTheCup) {
   ASSERT_TRUE(replay.Run(400)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level14, won Level14");
   EXPECT_TRUE(replay.LevelCompletedLogged(14)) << replay.SdkLog();
-  // The finale ends the lap: play goes on from position 20 of the order in lap 1.
-  EXPECT_EQ(replay.Pref("ClassicLapKey"), 1);
-  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 20);
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 14);
   EXPECT_EQ(replay.Errors(), "");
   // What is left of the gate still hangs from the bar, high enough for the ball to pass under it
   // on its way to the post.
@@ -74,12 +72,12 @@ TEST(Level14, TheGateFirstAndThenTheRopeRollTheBallUnderTheGateIntoTheCup) {
   ASSERT_TRUE(started);
   EXPECT_LT(farEnd, farStart - 0.5f);
   EXPECT_NEAR(nearStart - nearEnd, 2 * (farStart - farEnd), 0.05f);
-  // A second run in the same data folder goes on into the next lap.
+  // A second run in the same data folder goes on with the last level of the order.
   const size_t before = replay.events.size();
   ASSERT_TRUE(replay.Run(30)) << replay.failure;
   ASSERT_GT(replay.events.size(), before);
   EXPECT_EQ(replay.events[before].kind, "started");
-  EXPECT_NE(replay.events[before].level, "Level14");
+  EXPECT_EQ(replay.events[before].level, "Level15");
   EXPECT_EQ(replay.Errors(), "");
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using rubout_test::Replay;
 
-constexpr int kLevelCount = 14;
+constexpr int kLevelCount = 15;
 
 std::string LevelName(int number) {
   char name[16];
