@@ -18,12 +18,8 @@
 
 namespace {
 
+using rubout_test::LevelRoot;
 using rubout_test::Replay;
-
-engine::GameObject* LevelRoot(app::Application& app) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject();
-}
 
 // Frames since the level started, or -1 before it has.
 std::int64_t LevelFrame(const Replay& replay, app::Application& app) {

@@ -16,12 +16,8 @@
 
 namespace {
 
+using rubout_test::LevelRoot;
 using rubout_test::Replay;
-
-engine::GameObject* LevelRoot(app::Application& app) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject();
-}
 
 std::int64_t LevelFrame(const Replay& replay, app::Application& app) {
   std::int64_t started = replay.FirstFrame("started");

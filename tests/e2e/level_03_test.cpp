@@ -96,13 +96,9 @@ TEST(Level03, WithAHintThePlanksEndWaitsForTheMarkedStripToBeWiped) {
   EXPECT_EQ(replay.Story(), "started Level03, restart Level03, started Level03, won Level03");
   EXPECT_EQ(replay.Errors(), "");
   const std::string sdk = replay.SdkLog();
-  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
-  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
-            std::string::npos)
-      << sdk;
+  EXPECT_TRUE(replay.HintAdvertisementEarned()) << sdk;
   EXPECT_TRUE(replay.LevelCompletedLogged(3)) << sdk;
-  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")"))
-      << "logged once";
+  EXPECT_EQ(replay.LevelCompletedCount(), 1) << sdk;
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 3);
 
   EXPECT_TRUE(endHeld) << "the plank's right end hangs as one held piece";

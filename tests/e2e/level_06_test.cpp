@@ -14,15 +14,10 @@
 
 namespace {
 
+using rubout_test::LevelPart;
 using rubout_test::PxX;
 using rubout_test::PxY;
 using rubout_test::Replay;
-
-// The playing level's object at `path` below its root, or null.
-engine::GameObject* LevelPart(app::Application& app, const std::string& path) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
-}
 
 struct Ending {
   engine::Vec3 ball;

@@ -16,12 +16,8 @@
 
 namespace {
 
+using rubout_test::LevelRoot;
 using rubout_test::Replay;
-
-engine::GameObject* LevelRoot(app::Application& app) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject();
-}
 
 TEST(Level07, OpeningTheGateLetsTheBallRingTheBell) {
   Replay replay;
@@ -97,13 +93,9 @@ TEST(Level07, WithAHintTheBallWaitsForTheMarkedPartOfTheGate) {
   EXPECT_EQ(replay.Story(), "started Level07, restart Level07, started Level07, won Level07");
   EXPECT_EQ(replay.Errors(), "");
   const std::string sdk = replay.SdkLog();
-  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
-  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
-            std::string::npos)
-      << sdk;
+  EXPECT_TRUE(replay.HintAdvertisementEarned()) << sdk;
   EXPECT_TRUE(replay.LevelCompletedLogged(7)) << sdk;
-  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")"))
-      << "logged once";
+  EXPECT_EQ(replay.LevelCompletedCount(), 1) << sdk;
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 7);
 
   EXPECT_TRUE(ballHeld);

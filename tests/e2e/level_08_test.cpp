@@ -20,14 +20,10 @@
 
 namespace {
 
+using rubout_test::LevelRoot;
 using rubout_test::Replay;
 
 constexpr std::int64_t kFrames = 420;
-
-engine::GameObject* LevelRoot(app::Application& app) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject();
-}
 
 TEST(Level08, TheMiddlePieceCarriesTheDartIntoTheBasket) {
   Replay replay;
@@ -136,13 +132,9 @@ TEST(Level08, WithAHintTheDartsPieceWaitsForBothMarkedCutsToBeWiped) {
   EXPECT_EQ(replay.Story(), "started Level08, restart Level08, started Level08, won Level08");
   EXPECT_EQ(replay.Errors(), "");
   const std::string sdk = replay.SdkLog();
-  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
-  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
-            std::string::npos)
-      << sdk;
+  EXPECT_TRUE(replay.HintAdvertisementEarned()) << sdk;
   EXPECT_TRUE(replay.LevelCompletedLogged(8)) << sdk;
-  EXPECT_EQ(sdk.find(R"("call":"level_completed")"), sdk.rfind(R"("call":"level_completed")"))
-      << "logged once";
+  EXPECT_EQ(replay.LevelCompletedCount(), 1) << sdk;
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 8);
 
   EXPECT_TRUE(pieceHeldWithDart) << "the dart's piece hangs, carrying the dart";

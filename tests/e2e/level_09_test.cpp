@@ -16,24 +16,14 @@
 
 namespace {
 
+using rubout_test::LevelPart;
+using rubout_test::Occurrences;
 using rubout_test::Replay;
 using rubout_test::Stroke;
 using rubout_test::Tap;
 
 // Level 09 sits at position 8 of the order and is shown as level 9.
 constexpr int kPosition = 8;
-
-// The playing level's object at `path` below its root, or null.
-engine::GameObject* LevelPart(app::Application& app, const std::string& path) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
-}
-
-int Occurrences(const std::string& text, const std::string& fragment) {
-  int n = 0;
-  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-  return n;
-}
 
 TEST(Level09, ErasingTheStakeRollsTheCartIntoTheGarage) {
   Replay replay;
@@ -117,10 +107,7 @@ TEST(Level09, WithAHintTheCartWaitsForTheMarkedStakeAndTheGarageWins) {
   EXPECT_EQ(replay.Story(), "started Level09, restart Level09, started Level09, won Level09");
   EXPECT_EQ(replay.Errors(), "");
   const std::string sdk = replay.SdkLog();
-  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
-  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
-            std::string::npos)
-      << sdk;
+  EXPECT_TRUE(replay.HintAdvertisementEarned()) << sdk;
   ASSERT_GE(hintWonFrame, 0) << "the wipe wins the hint piece";
   EXPECT_GT(hintWonFrame - hintedStart, 90) << "held past the stall watch's 1.5 s";
   EXPECT_TRUE(heldUntilWiped);

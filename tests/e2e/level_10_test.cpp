@@ -17,24 +17,14 @@
 
 namespace {
 
+using rubout_test::LevelPart;
+using rubout_test::Occurrences;
 using rubout_test::Replay;
 using rubout_test::Stroke;
 using rubout_test::Tap;
 
 // Level 10 sits at position 9 of the order and is shown as level 10.
 constexpr int kPosition = 9;
-
-// The playing level's object at `path` below its root, or null.
-engine::GameObject* LevelPart(app::Application& app, const std::string& path) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
-}
-
-int Occurrences(const std::string& text, const std::string& fragment) {
-  int n = 0;
-  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-  return n;
-}
 
 TEST(Level10, OpeningTheCrateFloorGetsTheChickHomeInTime) {
   Replay replay;
@@ -128,10 +118,7 @@ TEST(Level10, WithAHintTheChickWaitsForTheMarkedFloorWithNoTimeLimit) {
   EXPECT_EQ(replay.Story(), "started Level10, restart Level10, started Level10, won Level10");
   EXPECT_EQ(replay.Errors(), "");
   const std::string sdk = replay.SdkLog();
-  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
-  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
-            std::string::npos)
-      << sdk;
+  EXPECT_TRUE(replay.HintAdvertisementEarned()) << sdk;
   ASSERT_GE(hintWonFrame, 0) << "the wipe wins the hint piece";
   EXPECT_TRUE(heldUntilWiped);
   EXPECT_TRUE(limitOff) << "no dial and no time limit with a hint";

@@ -16,12 +16,8 @@
 
 namespace {
 
+using rubout_test::LevelPart;
 using rubout_test::Replay;
-
-engine::GameObject* LevelObject(app::Application& app, const char* path) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
-}
 
 int ShownLinks(engine::GameObject& rope) {
   int shown = 0;
@@ -37,8 +33,8 @@ TEST(Level11, CuttingTheBareRopeSendsTheCartWithTheBallToTheStation) {
   float cartStartX = 0, cartX = 0, cartSpeed = 0, ballX = 0, topSpeed = 0, ballYWhenCartStarted = 99;
   bool seen = false;
   replay.onFrame = [&](app::Application& app, std::int64_t) {
-    engine::GameObject* cart = LevelObject(app, "Cart");
-    engine::GameObject* ball = LevelObject(app, "Ball");
+    engine::GameObject* cart = LevelPart(app, "Cart");
+    engine::GameObject* ball = LevelPart(app, "Ball");
     if (!cart || !ball) return;
     auto* body = cart->GetComponent<engine::Rigidbody2D>();
     if (!seen) cartStartX = body->position().x;
@@ -75,9 +71,9 @@ TEST(Level11, AStrokeThatTouchesTheGlassCutsNothingAndTheNextCleanStrokeStillWin
   int fewestLinksDuringFirstStroke = 99, linksAfterFirstStroke = -1;
   bool blocked = false, ropeWonEarly = false, ballHeld = true;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    engine::GameObject* rope = LevelObject(app, "Rope");
-    engine::GameObject* glass = LevelObject(app, "Glass");
-    engine::GameObject* ball = LevelObject(app, "Ball");
+    engine::GameObject* rope = LevelPart(app, "Rope");
+    engine::GameObject* glass = LevelPart(app, "Glass");
+    engine::GameObject* ball = LevelPart(app, "Ball");
     if (!rope || !glass || !ball || i < 20 || i > 110) return;
     blocked = blocked || glass->GetComponent<BlockArea>()->WasBlockActivated();
     if (i < 64) fewestLinksDuringFirstStroke = std::min(fewestLinksDuringFirstStroke, ShownLinks(*rope));

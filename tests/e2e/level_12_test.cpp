@@ -19,20 +19,10 @@
 
 namespace {
 
+using rubout_test::FindHintService;
+using rubout_test::LevelPart;
+using rubout_test::Occurrences;
 using rubout_test::Replay;
-
-// The hint service lives in the game scene's container.
-HintService* FindHintService(app::Application& app) {
-  for (auto* context : app.runtime().scene().FindObjectsOfType<engine::di::Context>(true)) {
-    if (!context->installed()) continue;
-    if (auto* service = context->container().TryResolve<HintService>()) return service;
-  }
-  return nullptr;
-}
-
-engine::GameObject* LevelPart(app::Application& app, const std::string& path) {
-  return app.runtime().scene().Find("Level12/" + path);
-}
 
 bool FlagRaised(app::Application& app) {
   engine::GameObject* flag = LevelPart(app, "Basket/Flag");
@@ -44,12 +34,6 @@ bool BasketCompleted(app::Application& app) {
   engine::GameObject* inside = LevelPart(app, "Basket/Inside");
   auto* zone = inside ? inside->GetComponent<CheckRigidbodiesNumPuzzle>() : nullptr;
   return zone && zone->IsCompleted();
-}
-
-int Occurrences(const std::string& text, const std::string& fragment) {
-  int n = 0;
-  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-  return n;
 }
 
 TEST(Level12, CuttingTheCrateFloorDropsTheBallIntoTheBasket) {
@@ -125,10 +109,7 @@ TEST(Level12, AHintEarnedByAnAdvertisementReplaysTheLevelAndItsPlaybackWinsIt) {
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_TRUE(buttonShownBeforeTap) << "the hint button shows on level 12";
   const std::string sdk = replay.SdkLog();
-  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
-  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
-            std::string::npos)
-      << sdk;
+  EXPECT_TRUE(replay.HintAdvertisementEarned()) << sdk;
   EXPECT_TRUE(hintGranted) << "the restarted level runs with the hint active";
   EXPECT_TRUE(piecesHeld) << "the rest of the crate hangs until the strip is wiped";
 

@@ -20,20 +20,9 @@
 
 namespace {
 
+using rubout_test::FindHintService;
+using rubout_test::LevelRoot;
 using rubout_test::Replay;
-
-engine::GameObject* Level(app::Application& app) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject();
-}
-
-HintService* FindHintService(app::Application& app) {
-  for (auto* context : app.runtime().scene().FindObjectsOfType<engine::di::Context>(true)) {
-    if (!context->installed()) continue;
-    if (auto* service = context->container().TryResolve<HintService>()) return service;
-  }
-  return nullptr;
-}
 
 // Water particles whose centres are inside the glass (walls at x -0.7 and 1.9, rim at y -2).
 int DropsInGlass(engine::GameObject& level) {
@@ -49,7 +38,8 @@ int DropsInGlass(engine::GameObject& level) {
 int WaterAlpha(const engine::Image& picture, float x, float y) {
   // The picture covers the screen at the replay's drawing scale.
   const float perUnit = 100.0f * static_cast<float>(picture.width) / 1080.0f;
-  return picture.At(static_cast<int>(picture.width / 2 + x * perUnit), static_cast<int>(picture.height / 2 + y * perUnit))[3];
+  return picture.At(static_cast<int>(picture.width / 2 + x * perUnit),
+                    static_cast<int>(picture.height / 2 + y * perUnit))[3];
 }
 
 TEST(Level13, FreeingTheGateFromItsBoltSwingsItOpenAndTheWaterFillsTheGlass) {
@@ -60,7 +50,7 @@ TEST(Level13, FreeingTheGateFromItsBoltSwingsItOpenAndTheWaterFillsTheGlass) {
   bool waterCameraOn = false, partsHiddenFromMainCamera = true, pinnedToHinge = false;
   int alphaInGlass = -1, alphaInAir = -1;
   replay.onFrame = [&](app::Application& app, std::int64_t) {
-    engine::GameObject* level = Level(app);
+    engine::GameObject* level = LevelRoot(app);
     if (!level || dropsAtWin >= 0) return;
     auto* renderer = app.runtime().scene().FindObjectOfType<FluidRenderer>(true);
     waterCameraOn = renderer && renderer->fluidCam && renderer->fluidCam->enabled();
@@ -103,7 +93,7 @@ TEST(Level13, CuttingTheGateAboveTheWaterLeavesTheGlassEmptyAndLoses) {
   replay.OnLevel("Level13", "level_13_lose.json");
   int dropsInGlass = -1;
   replay.onFrame = [&](app::Application& app, std::int64_t) {
-    if (engine::GameObject* level = Level(app)) dropsInGlass = DropsInGlass(*level);
+    if (engine::GameObject* level = LevelRoot(app)) dropsInGlass = DropsInGlass(*level);
   };
   ASSERT_TRUE(replay.Run(380)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level13, failed Level13");
@@ -126,7 +116,7 @@ TEST(Level13, WithAHintTheGatesFootIsWhatToWipe) {
   int dropsAtWin = -1;
   replay.onFrame = [&](app::Application& app, std::int64_t) {
     HintService* service = FindHintService(app);
-    engine::GameObject* level = Level(app);
+    engine::GameObject* level = LevelRoot(app);
     auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
     if (!level || !hint || dropsAtWin >= 0) return;
     if (replay.Count("won") > 0) {

@@ -18,23 +18,12 @@
 
 namespace {
 
+using rubout_test::FindHintService;
+using rubout_test::LevelPart;
 using rubout_test::Replay;
 
-engine::GameObject* LevelObject(app::Application& app, const char* path) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
-}
-
-HintService* FindHintService(app::Application& app) {
-  for (auto* context : app.runtime().scene().FindObjectsOfType<engine::di::Context>(true)) {
-    if (!context->installed()) continue;
-    if (auto* service = context->container().TryResolve<HintService>()) return service;
-  }
-  return nullptr;
-}
-
 float LocalX(app::Application& app, const char* path) {
-  engine::GameObject* go = LevelObject(app, path);
+  engine::GameObject* go = LevelPart(app, path);
   return go ? go->transform().localPosition().x : 0.0f;
 }
 
@@ -46,7 +35,7 @@ TEST(Level14, TheGateFirstAndThenTheRopeRollTheBallUnderTheGateIntoTheCup) {
   engine::Bounds gateLeft;
   bool started = false;
   replay.onFrame = [&](app::Application& app, std::int64_t) {
-    engine::GameObject* ball = LevelObject(app, "Ball");
+    engine::GameObject* ball = LevelPart(app, "Ball");
     if (!ball || replay.Count("won") > 0) return;
     if (!started) {
       farStart = LocalX(app, "Sky/FarClouds");
@@ -56,7 +45,7 @@ TEST(Level14, TheGateFirstAndThenTheRopeRollTheBallUnderTheGateIntoTheCup) {
     farEnd = LocalX(app, "Sky/FarClouds");
     nearEnd = LocalX(app, "Sky/NearClouds");
     furthestBallX = std::max(furthestBallX, ball->transform().position().x);
-    gateLeft = LevelObject(app, "Gate")->GetComponent<engine::PolygonCollider2D>()->bounds();
+    gateLeft = LevelPart(app, "Gate")->GetComponent<engine::PolygonCollider2D>()->bounds();
   };
   ASSERT_TRUE(replay.Run(400)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level14, won Level14");
@@ -87,7 +76,7 @@ TEST(Level14, CuttingTheRopeFirstStallsTheBallAtTheGateAndLoses) {
   replay.OnLevel("Level14", "level_14_lose.json");
   float ballX = 0;
   replay.onFrame = [&](app::Application& app, std::int64_t) {
-    if (engine::GameObject* ball = LevelObject(app, "Ball")) ballX = ball->transform().position().x;
+    if (engine::GameObject* ball = LevelPart(app, "Ball")) ballX = ball->transform().position().x;
   };
   ASSERT_TRUE(replay.Run(340)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level14, failed Level14");
@@ -113,8 +102,8 @@ TEST(Level14, WithAHintTheMarkedPartOfTheGateAndTheMarkedLinkAreWhatToErase) {
     HintService* service = FindHintService(app);
     if (!service || !service->IsHintActive() || replay.Count("won") > 0) return;
     auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    engine::GameObject* rope = LevelObject(app, "Rope");
-    engine::GameObject* ball = LevelObject(app, "Ball");
+    engine::GameObject* rope = LevelPart(app, "Rope");
+    engine::GameObject* ball = LevelPart(app, "Ball");
     if (!hint || !rope || !ball) return;
     gateHintShown = gateHintShown || (hint->HintObject() && hint->HintObject()->activeInHierarchy());
     gateHintWon = hint->IsWonWithHint();

@@ -7,13 +7,16 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/di/container.h"
+#include "engine/di/context.h"
 #include "engine/prefs/preference_store.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_service.h"
 #include "game/services/connection_service.h"
+#include "game/services/hint_service.h"
 
 namespace rubout_test {
 namespace {
@@ -46,11 +49,13 @@ void Replay::StartAt(int index, int showNumber, int lap) {
 void Replay::Input(const std::string& eventsJson) {
   auto parsed = ParseEvents("{\"events\":[" + eventsJson + "]}", "inline events");
   absolute_.insert(absolute_.end(), parsed.begin(), parsed.end());
-  std::stable_sort(absolute_.begin(), absolute_.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+  std::stable_sort(absolute_.begin(), absolute_.end(),
+                   [](const auto& a, const auto& b) { return a.frame < b.frame; });
 }
 
 void Replay::OnLevel(const std::string& level, const std::string& script) {
-  const std::filesystem::path file = std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "tests/e2e/scripts" / script;
+  const std::filesystem::path file =
+      std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "tests/e2e/scripts" / script;
   std::string error;
   std::optional<engine::InputScript> loaded = engine::InputScript::Load(file, &error);
   if (!loaded) {
@@ -81,7 +86,9 @@ void Replay::Schedule(std::vector<engine::InputScript::Event> relative, std::int
   live_ = engine::InputScript::FromEvents(std::move(all));
 }
 
-bool Replay::Run(std::int64_t frames, const std::string& screenshot) { return Play(frames, screenshot, nullptr); }
+bool Replay::Run(std::int64_t frames, const std::string& screenshot) {
+  return Play(frames, screenshot, nullptr);
+}
 
 bool Replay::RunUntil(std::int64_t maxFrames, const std::function<bool()>& done) {
   return Play(maxFrames, {}, done);
@@ -156,7 +163,8 @@ std::string Replay::Story() const {
 }
 
 int Replay::Count(const std::string& kind) const {
-  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const HubEvent& e) { return e.kind == kind; }));
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(), [&](const HubEvent& e) { return e.kind == kind; }));
 }
 
 std::int64_t Replay::FirstFrame(const std::string& kind) const {
@@ -167,6 +175,13 @@ std::int64_t Replay::FirstFrame(const std::string& kind) const {
 
 bool Replay::LevelCompletedLogged(int shownNumber) const {
   return SdkLogHas("\"call\":\"level_completed\",\"args\":[" + std::to_string(shownNumber) + ",");
+}
+
+int Replay::LevelCompletedCount() const { return Occurrences(SdkLog(), "\"call\":\"level_completed\""); }
+
+bool Replay::HintAdvertisementEarned() const {
+  return SdkLogHas(R"("call":"show_rewarded","args":["ad_rewarded_hint"])") &&
+         SdkLogHas(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])");
 }
 
 int Replay::Pref(const char* key, int fallback) const {
@@ -185,6 +200,30 @@ std::string Replay::ReadFile(const std::filesystem::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+engine::GameObject* LevelRoot(app::Application& app) {
+  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
+  return levels.empty() ? nullptr : levels.back()->gameObject();
+}
+
+engine::GameObject* LevelPart(app::Application& app, const std::string& path) {
+  engine::GameObject* root = LevelRoot(app);
+  return root ? root->Find(path) : nullptr;
+}
+
+HintService* FindHintService(app::Application& app) {
+  for (auto* context : app.runtime().scene().FindObjectsOfType<engine::di::Context>(true)) {
+    if (!context->installed()) continue;
+    if (auto* service = context->container().TryResolve<HintService>()) return service;
+  }
+  return nullptr;
+}
+
+int Occurrences(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+  return n;
 }
 
 std::string Stroke(std::int64_t frame, double x0, double y0, double x1, double y1, int frames) {

@@ -14,6 +14,10 @@
 namespace app {
 class Application;
 }
+namespace engine {
+class GameObject;
+}
+class HintService;
 
 namespace rubout_test {
 
@@ -59,8 +63,12 @@ class Replay {
 
   std::string SdkLog() const { return ReadFile(dir / "sdk.jsonl"); }
   bool SdkLogHas(const std::string& fragment) const { return SdkLog().find(fragment) != std::string::npos; }
-  // The stored level-completed calls, e.g. "[3,0]".
+  // The sdk log has a level-completed call for that shown number.
   bool LevelCompletedLogged(int shownNumber) const;
+  // How many level-completed calls the sdk log holds.
+  int LevelCompletedCount() const;
+  // The sdk log shows the hint's rewarded advertisement shown and watched to its end.
+  bool HintAdvertisementEarned() const;
   int Pref(const char* key, int fallback = -1) const;
   std::string Errors() const;
 
@@ -86,6 +94,15 @@ class Replay {
   std::vector<engine::InputScript::Event> scheduled_;
   engine::InputScript live_;
 };
+
+// The playing level's root (the newest level record in the scene), or null.
+engine::GameObject* LevelRoot(app::Application& app);
+// The playing level's object at `path` below its root, or null.
+engine::GameObject* LevelPart(app::Application& app, const std::string& path);
+// The game scene's hint service (it lives in that scene's container), or null before it exists.
+HintService* FindHintService(app::Application& app);
+// How many times `fragment` occurs in `text`.
+int Occurrences(const std::string& text, const std::string& fragment);
 
 // Event-list helpers, in logical pixels (origin bottom-left). A straight stroke: down at the start
 // on `frame`, moved linearly to the end over `frames` frames, lifted there.
