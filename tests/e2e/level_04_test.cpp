@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "app/application.h"
@@ -11,18 +13,15 @@
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/canvas_group.h"
-#include "game/flow/level_data.h"
+#include "game/elements/check_rigidbodies_num_puzzle.h"
+#include "game/elements/hint_mesh_erasable.h"
 #include "game/ui/loose_ui_window.h"
 #include "tests/e2e/replay.h"
 
 namespace {
 
+using rubout_test::LevelRoot;
 using rubout_test::Replay;
-
-engine::GameObject* LevelRoot(app::Application& app) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject();
-}
 
 // What became of one ice block: its own shape and the pieces cut off it.
 struct IceState {
@@ -101,6 +100,68 @@ TEST(Level04, CuttingTheLeftIceDropsTheBallOnTheSpikesAndLosesTheLevel) {
   // The fail zone's own result turns the friend's smile into a frown.
   EXPECT_TRUE(sad);
   EXPECT_FALSE(happy);
+}
+
+// Nothing holds the ice, so the hint cuts the marked inner part out and holds what stands of the
+// right block, and the board on it, until the part is wiped. Then that block falls as in play, the
+// board tips right and the ball reaches the cup, which wins before the playback's countdown ends.
+// Fails do not count under a hint, so the test also watches that the ball keeps clear of the pit.
+TEST(Level04, AHintHoldsTheRightIceUntilItsMarkedPartIsWipedAndTheBallGoesIntoTheCup) {
+  Replay replay;
+  replay.StartAt(3);
+  // The hint first checks the connection; the replay must not depend on the machine's network.
+  replay.AnswerEchoes();
+  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.OnLevel("Level04", "level_04_hint.json");
+
+  bool piecesHeld = false, boardHeld = true, hintGranted = false, cupAtWin = false;
+  bool overThePit = false;
+  float ballXAtEnd = 0;
+  int leftIcePaths = -1;
+  std::int64_t hintWonFrame = -1;
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
+    engine::GameObject* level = LevelRoot(app);
+    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    if (!level || !hint || replay.Count("restart") == 0) return;
+    const engine::GameObject* ball = level->Find("Ball");
+    const engine::Vec3 at = ball->transform().position();
+    ballXAtEnd = at.x;
+    // The pit's inner side stands at x -2.9.
+    overThePit = overThePit || at.x < -2.9f;
+    leftIcePaths = level->Find("LeftIce")->GetComponent<engine::PolygonCollider2D>()->pathCount();
+    if (hint->gameObject()->activeSelf() && !hint->IsWonWithHint()) {
+      hintGranted = true;
+      piecesHeld = !hint->ObjectsToFreeze().empty();
+      for (const auto& piece : hint->ObjectsToFreeze()) {
+        auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
+        piecesHeld = piecesHeld && body && body->bodyType() == engine::RigidbodyType2D::Kinematic;
+      }
+      boardHeld = boardHeld && std::abs(level->Find("Board")->transform().rotation()) < 0.5f && at.y > 1.6f;
+    }
+    // Seen before frame i runs: the piece was won during the frame before.
+    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
+    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) {
+      cupAtWin = level->Find("Cup/Inside")->GetComponent<CheckRigidbodiesNumPuzzle>()->IsCompleted();
+    }
+  };
+  ASSERT_TRUE(replay.Run(650)) << replay.failure;
+
+  EXPECT_EQ(replay.Story(), "started Level04, restart Level04, started Level04, won Level04");
+  EXPECT_EQ(replay.Errors(), "");
+  EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
+  EXPECT_TRUE(replay.LevelCompletedLogged(4)) << replay.SdkLog();
+  EXPECT_EQ(replay.LevelCompletedCount(), 1) << replay.SdkLog();
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 4);
+
+  EXPECT_TRUE(hintGranted) << "the restarted level runs with the hint active";
+  EXPECT_TRUE(piecesHeld) << "what stands of the right block is held while the part is marked";
+  EXPECT_TRUE(boardHeld) << "and the board and the ball on it stay put";
+  EXPECT_EQ(leftIcePaths, 1) << "the left block is never touched";
+  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the hint piece";
+  EXPECT_TRUE(cupAtWin) << "the cup wins the level";
+  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 240) << "before the 4 s playback would force it";
+  EXPECT_FALSE(overThePit);
+  EXPECT_GT(ballXAtEnd, 3.1f) << "it ends in the cup";
 }
 
 }  // namespace
