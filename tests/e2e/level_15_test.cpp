@@ -11,29 +11,17 @@
 #include "engine/physics/distance_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/rope_child.h"
-#include "game/flow/level_data.h"
 #include "game/ui/loose_ui_window.h"
 #include "tests/e2e/replay.h"
 
 namespace {
 
+using rubout_test::LevelPart;
 using rubout_test::Replay;
-
-// The playing level's object at `path` below its root, or null.
-engine::GameObject* LevelPart(app::Application& app, const std::string& path) {
-  auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-  return levels.empty() ? nullptr : levels.back()->gameObject()->Find(path);
-}
 
 engine::Rigidbody2D* BallBody(app::Application& app) {
   engine::GameObject* ball = LevelPart(app, "Ball");
   return ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr;
-}
-
-int Occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 // The basket's inside spans x 2.45..5.15 and y -0.85..0.75.
@@ -162,12 +150,9 @@ TEST(Level15, WithAHintTheCutLaunchesTheHangingBallIntoTheBasket) {
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level15, restart Level15, started Level15, won Level15");
   EXPECT_EQ(replay.Errors(), "");
-  const std::string sdk = replay.SdkLog();
-  EXPECT_NE(sdk.find(R"("call":"show_rewarded","args":["ad_rewarded_hint"])"), std::string::npos) << sdk;
-  EXPECT_NE(sdk.find(R"("call":"rewarded_finished","args":["ad_rewarded_hint",true,"completed"])"),
-            std::string::npos)
-      << sdk;
-  EXPECT_EQ(Occurrences(sdk, R"("call":"level_completed","args":[15,)"), 1) << sdk;
+  EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
+  EXPECT_TRUE(replay.LevelCompletedLogged(15)) << replay.SdkLog();
+  EXPECT_EQ(replay.LevelCompletedCount(), 1) << replay.SdkLog();
   EXPECT_TRUE(hungStill) << "the hint holds the ball still";
   EXPECT_GT(fastestRightward, 4.0f) << "the push throws the freed ball to the right";
   EXPECT_TRUE(InBasket(ballAtWin)) << ballAtWin.x << ", " << ballAtWin.y;
