@@ -12,6 +12,7 @@
 #include "game/elements/check_rigidbodies_num_puzzle.h"
 #include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
+#include "game/geometry/mass_multiplier.h"
 #include "game/geometry/sliced_object.h"
 #include "tests/e2e/replay.h"
 
@@ -28,6 +29,8 @@ TEST(Level03, CuttingThePlankDropsTheBallIntoTheCup) {
     float firstY = 0;
     float lowestY = 0;
     bool dynamic = false;
+    bool continuous = false;
+    bool massScaled = false;
   };
   std::map<std::string, Track> pieces;
   replay.onFrame = [&](app::Application& app, std::int64_t) {
@@ -35,8 +38,11 @@ TEST(Level03, CuttingThePlankDropsTheBallIntoTheCup) {
       const float y = piece->gameObject()->transform().position().y;
       auto [it, fresh] = pieces.try_emplace(piece->gameObject()->name(), Track{y, y});
       it->second.lowestY = std::min(it->second.lowestY, y);
-      if (auto* body = piece->gameObject()->GetComponent<engine::Rigidbody2D>())
+      if (auto* body = piece->gameObject()->GetComponent<engine::Rigidbody2D>()) {
         it->second.dynamic = body->bodyType() == engine::RigidbodyType2D::Dynamic;
+        it->second.continuous = body->collisionDetectionMode() == engine::CollisionDetectionMode2D::Continuous;
+      }
+      it->second.massScaled = piece->gameObject()->GetComponent<PolygonCut::MassMultiplier>() != nullptr;
     }
   };
   ASSERT_TRUE(replay.Run(400)) << replay.failure;
@@ -50,6 +56,9 @@ TEST(Level03, CuttingThePlankDropsTheBallIntoTheCup) {
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(pieces.begin()->first.rfind("Shelf_", 0), 0u) << pieces.begin()->first;
   EXPECT_TRUE(pieces.begin()->second.dynamic);
+  // It carries the plank's piece settings: continuous collision and a scaled mass.
+  EXPECT_TRUE(pieces.begin()->second.continuous);
+  EXPECT_TRUE(pieces.begin()->second.massScaled);
   EXPECT_GT(pieces.begin()->second.firstY, 2.0f);
   EXPECT_LT(pieces.begin()->second.lowestY, -5.0f);
 }
