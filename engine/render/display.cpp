@@ -37,9 +37,17 @@ int PinIfDriver(dl_phdr_info* info, size_t, void*) {
   return 0;
 }
 
+int ScaledPixels(float logicalPixels, float scale) {
+  return std::max(1, static_cast<int>(std::lround(logicalPixels * scale)));
+}
+
 }  // namespace
 
 Display* Display::Current() { return g_current; }
+
+int Display::ScreenPixels(float logicalPixels) {
+  return ScaledPixels(logicalPixels, g_current ? g_current->scale_ : 1.0f);
+}
 
 std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
   if (g_current != nullptr) {
@@ -60,8 +68,8 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
   const char* driver = SDL_GetCurrentVideoDriver();
   display->headless_ = options.headless || (driver != nullptr && std::string(driver) == "offscreen");
   display->scale_ = display->headless_ ? options.headless_scale : 1.0f;
-  const int fb_width = std::max(1, static_cast<int>(std::lround(kLogicalWidth * display->scale_)));
-  const int fb_height = std::max(1, static_cast<int>(std::lround(kLogicalHeight * display->scale_)));
+  const int fb_width = ScaledPixels(kLogicalWidth, display->scale_);
+  const int fb_height = ScaledPixels(kLogicalHeight, display->scale_);
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

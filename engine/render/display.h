@@ -41,6 +41,9 @@ class Display {
   bool IsHeadless() const { return headless_; }
   // Framebuffer pixels per logical pixel of the logical screen.
   float Scale() const { return scale_; }
+  // A length in logical pixels as framebuffer pixels, at least 1. Screen-sized textures use it
+  // so that they match the screen's resolution; with no display open the length is kept.
+  static int ScreenPixels(float logicalPixels);
   // The logical screen's framebuffer.
   const std::shared_ptr<RenderTexture>& Screen() const { return screen_; }
   std::string RendererString() const;

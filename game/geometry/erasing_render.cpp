@@ -1,7 +1,5 @@
 #include "game/geometry/erasing_render.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -26,9 +24,8 @@ void ErasingRender::Awake() {
     return;
   }
   // The mask covers the screen at the screen's own resolution (smaller in a scaled headless run).
-  const float scale = engine::Display::Current() ? engine::Display::Current()->Scale() : 1.0f;
-  const int width = std::max(1, static_cast<int>(std::lround(erasingCam->pixelWidth() * scale)));
-  const int height = std::max(1, static_cast<int>(std::lround(erasingCam->pixelHeight() * scale)));
+  const int width = engine::Display::ScreenPixels(static_cast<float>(erasingCam->pixelWidth()));
+  const int height = engine::Display::ScreenPixels(static_cast<float>(erasingCam->pixelHeight()));
   // A device that cannot make the textures leaves the mask off; play goes on.
   _renderTextureInCamera = engine::RenderTexture::Create(width, height, engine::TextureFormat::R8);
   _resultRenderTexture =

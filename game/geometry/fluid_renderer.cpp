@@ -1,8 +1,5 @@
 #include "game/geometry/fluid_renderer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/display.h"
@@ -11,10 +8,9 @@
 
 void FluidRenderer::Awake() {
   // Full size on a device; a scaled headless screen scales the water picture with it.
-  const float scale = engine::Display::Current() ? engine::Display::Current()->Scale() : 1.0f;
-  _renderTextureInCamera = engine::RenderTexture::Create(
-      std::max(1, static_cast<int>(std::lround(TextureWidth * scale))),
-      std::max(1, static_cast<int>(std::lround(TextureHeight * scale))), engine::TextureFormat::RGBA8);
+  _renderTextureInCamera = engine::RenderTexture::Create(engine::Display::ScreenPixels(TextureWidth),
+                                                         engine::Display::ScreenPixels(TextureHeight),
+                                                         engine::TextureFormat::RGBA8);
   const std::string where = "FluidRenderer on '" + gameObject()->Path() + "'";
   if (!_renderTextureInCamera) engine::Log::Error(where + ": no water picture; water stays invisible");
   if (!fluidMat) engine::Log::Error(where + ": field 'fluidMat' is not set");
