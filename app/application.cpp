@@ -28,6 +28,7 @@
 #include "game/flow/game_environment.h"
 #include "game/flow/project_installer.h"
 #include "game/game_components.h"
+#include "engine/prefs/data_folder_lock.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -60,6 +61,8 @@ struct Application::State {
   std::unique_ptr<engine::Display> display;
   std::unique_ptr<engine::AssetSystem> assets;
   std::unique_ptr<engine::Runtime> runtime;
+  // Released after the preferences' last save.
+  std::unique_ptr<engine::DataFolderLock> dataLock;
   std::unique_ptr<engine::PreferenceStore> preferences;
   std::unique_ptr<Infrastructure::GameEnvironment> environment;
   engine::di::Context* projectContext = nullptr;
@@ -107,6 +110,20 @@ int Application::Start() {
     out = renderer->sprite()->Outline();
     return !out.empty();
   });
+
+  // The device's preferences: --data-dir, else the settings' folder, else the user's data folder.
+  // One game per folder, or the last writer would drop the other's progress.
+  std::string dataDir = !options.dataDir.empty()    ? options.dataDir
+                        : !settings.dataDir.empty() ? settings.dataDir
+                                                    : engine::PreferenceStore::DefaultDataDir().string();
+  s.dataLock = std::make_unique<engine::DataFolderLock>(dataDir);
+  if (s.dataLock->status() == engine::DataFolderLock::Status::HeldElsewhere) {
+    engine::Log::Error(s.dataLock->error() + "; close that game or give another --data-dir");
+    return 2;
+  }
+  if (s.dataLock->status() == engine::DataFolderLock::Status::Failed) {
+    engine::Log::Warning(s.dataLock->error() + "; running without the lock");
+  }
 
   std::uint64_t seed =
       options.seed ? *options.seed
@@ -156,11 +173,9 @@ int Application::Start() {
   if (!options.headless) runtime.SetRealClock(SecondsNow);
   runtime.SetFixedDeltaTime(static_cast<float>(settings.fixedDeltaTime));
   runtime.SetTargetFrameRate(settings.targetFrameRate);
-  // The device's preferences: --data-dir, else the settings' folder, else the user's data folder.
-  std::string dataDir = !options.dataDir.empty()    ? options.dataDir
-                        : !settings.dataDir.empty() ? settings.dataDir
-                                                    : engine::PreferenceStore::DefaultDataDir().string();
   s.preferences = std::make_unique<engine::PreferenceStore>(engine::PreferenceStore::Open(dataDir));
+  // What a frame changes reaches the disk in one save, after the frame has done all its work.
+  runtime.endOfFramePhase = [this] { state_->preferences->SaveNewChanges(); };
 
   // The application-wide container, kept for the whole run: what the app hands the game, and the
   // two hubs. Every scene's container resolves from it.
@@ -248,6 +263,7 @@ int Application::Finish() {
   bool shotFailed = !file.empty() && !s.display->Screenshot(file);
   if (s.started) VorlinApp::Shutdown();
   s.started = false;
+  if (s.preferences) s.preferences->Save();
   if (shotFailed) {
     engine::Log::Error("screenshot could not be written to " + file);
     return 1;

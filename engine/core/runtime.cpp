@@ -107,6 +107,7 @@ void Runtime::RunFrame() {
   LateUpdatePass();
   if (renderPhase) renderPhase();
   FinishDestruction();
+  if (endOfFramePhase) endOfFramePhase();
 }
 
 void Runtime::FixedSteps() {

@@ -20,7 +20,7 @@ class Component;
 // destruction, and runs one frame in the fixed phase order:
 // input; fixed steps (FixedUpdate, fixed-step hooks such as the physics world, fixed-step
 // routines); task continuations; UI events; Start; Update; frame routines; LateUpdate;
-// rendering; deferred destruction.
+// rendering; deferred destruction; end of frame.
 class Runtime {
  public:
   struct Options {
@@ -48,6 +48,8 @@ class Runtime {
   std::function<void()> inputPhase;
   std::function<void()> uiEventsPhase;
   std::function<void()> renderPhase;
+  // Last in the frame, after deferred destruction: what the frame changed is complete here.
+  std::function<void()> endOfFramePhase;
   // Run in order after FixedUpdate in every fixed step. Returns a token for removal.
   int AddFixedStepHook(std::function<void()> hook);
   void RemoveFixedStepHook(int token);

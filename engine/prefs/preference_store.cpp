@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -12,8 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -23,7 +28,7 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kTempName = "prefs.json.tmp";
+constexpr const char* kTempPrefix = "prefs.json.tmp";
 constexpr const char* kCorruptPrefix = "prefs.json.corrupt-";
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
@@ -65,6 +70,167 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+// Empty when `st` is a regular file of acceptable size, else why it is refused.
+std::string RefusalOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "it is a directory, not a regular file";
+  if (S_ISFIFO(st.st_mode)) return "it is a FIFO, not a regular file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a regular file";
+  if (S_ISSOCK(st.st_mode)) return "it is a socket, not a regular file";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (static_cast<std::uintmax_t>(st.st_size) > PreferenceStore::kMaxFileBytes) {
+    return "it is larger than the 16 MiB a preference file may hold";
+  }
+  return {};
+}
+
+// Reads the whole preference file into `text`; empty on success, else the reason it was refused.
+// A FIFO would block start-up and a device could be read for ever, so only a regular file under
+// the size limit is read, and opening never waits.
+std::string ReadPrefsFile(const fs::path& file, std::string& text) {
+  struct stat st {};
+  // Checked before opening too: opening some device nodes has effects of its own.
+  if (::stat(file.c_str(), &st) != 0) return "it cannot be opened: " + ErrnoText(errno);
+  if (std::string refused = RefusalOf(st); !refused.empty()) return refused;
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return "it cannot be opened: " + ErrnoText(errno);
+  std::string problem;
+  // The name may have been switched to something else between the check and the open.
+  if (::fstat(fd, &st) != 0) {
+    problem = "it cannot be read: " + ErrnoText(errno);
+  } else {
+    problem = RefusalOf(st);
+  }
+  char chunk[65536];
+  while (problem.empty()) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      problem = "it cannot be read: " + ErrnoText(errno);
+    } else if (n == 0) {
+      break;
+    } else if (text.size() + static_cast<size_t>(n) > PreferenceStore::kMaxFileBytes) {
+      problem = "it is larger than the 16 MiB a preference file may hold";
+    } else {
+      text.append(chunk, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return problem;
+}
+
+// One top-level entry as read: its fields with their scalar values (a container shows as an
+// empty one of its kind), or why it cannot be an entry at all.
+struct RawEntry {
+  std::string key;
+  std::vector<std::pair<std::string, json>> fields;
+  std::string problem;
+};
+
+// Reads the file as a stream of parse events, so that a key given twice is seen (a DOM keeps only
+// the last) and nothing below an entry's typed value is kept in memory.
+class PrefsReader : public nlohmann::json_sax<json> {
+ public:
+  std::vector<RawEntry> entries;
+  std::set<std::string, std::less<>> duplicates;
+  std::string error;  // set when the file as a whole is unusable
+
+  bool null() override { return Scalar(json(nullptr)); }
+  bool boolean(bool v) override { return Scalar(json(v)); }
+  bool number_integer(number_integer_t v) override { return Scalar(json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return Scalar(json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return Scalar(json(v)); }
+  bool string(string_t& v) override { return Scalar(json(v)); }
+  bool binary(binary_t&) override { return Scalar(json()); }
+  bool start_object(std::size_t) override { return Open('o'); }
+  bool start_array(std::size_t) override { return Open('a'); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+
+  bool key(string_t& k) override {
+    if (stack_.size() == 1) {
+      if (!seen_.insert(k).second) duplicates.insert(k);
+      entries.push_back(RawEntry{k, {}, {}});
+    } else if (InEntryObject()) {
+      entries.back().fields.emplace_back(k, json());
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    error = ex.what();
+    return false;
+  }
+
+ private:
+  static constexpr const char* kNotTyped = "is not an object with one typed value";
+
+  bool InEntryObject() const { return stack_.size() == 2 && stack_[1] == 'o'; }
+
+  bool Scalar(json v) {
+    if (stack_.empty()) return TopLevelNotObject();
+    if (stack_.size() == 1) {
+      entries.back().problem = kNotTyped;
+    } else if (InEntryObject()) {
+      entries.back().fields.back().second = std::move(v);
+    }
+    return true;
+  }
+
+  bool Open(char kind) {
+    if (stack_.empty() && kind != 'o') return TopLevelNotObject();
+    if (stack_.size() == 1 && kind == 'a') entries.back().problem = kNotTyped;
+    if (InEntryObject()) entries.back().fields.back().second = kind == 'o' ? json::object() : json::array();
+    stack_.push_back(kind);
+    return true;
+  }
+
+  bool Close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  bool TopLevelNotObject() {
+    error = "the top level is not an object";
+    return false;
+  }
+
+  std::string stack_;
+  std::set<std::string, std::less<>> seen_;
+};
+
+// The value of one well-formed entry; else fills `problem`.
+std::optional<std::variant<int, float, std::string>> TypedValue(const RawEntry& entry, std::string& problem) {
+  if (!entry.problem.empty()) {
+    problem = entry.problem;
+    return std::nullopt;
+  }
+  if (entry.fields.size() != 1) {
+    problem = "is not an object with one typed value";
+    return std::nullopt;
+  }
+  const auto& [type, v] = entry.fields.front();
+  if (type == "int") {
+    bool fits = (v.is_number_unsigned() && v.get<unsigned long long>() <= INT_MAX) ||
+                (v.is_number_integer() && !v.is_number_unsigned() && v.get<long long>() >= INT_MIN &&
+                 v.get<long long>() <= INT_MAX);
+    if (fits) return v.get<int>();
+    problem = "field \"int\" is not a 32-bit integer";
+  } else if (type == "float") {
+    double d = v.is_number() ? v.get<double>() : NAN;
+    if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) return static_cast<float>(d);
+    problem = "field \"float\" is not a finite float";
+  } else if (type == "string") {
+    if (v.is_string()) return v.get<std::string>();
+    problem = "field \"string\" is not a string";
+  } else {
+    problem = "has unknown type \"" + type + "\"";
+  }
+  return std::nullopt;
+}
+
+// Temp names are unique per writer, so two stores saving into one folder never share a file.
+std::atomic<unsigned> tempCounter{0};
+
 }  // namespace
 
 const char* ToString(PrefsWriteStep step) {
@@ -102,64 +268,91 @@ PreferenceStore PreferenceStore::Open(const fs::path& dir) {
   return store;
 }
 
+PreferenceStore::~PreferenceStore() {
+  if (!HasUnsavedChanges()) return;
+  try {
+    Save();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("preferences: could not save at shutdown: ") + e.what());
+  }
+}
+
+PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
+    : dir_(std::move(other.dir_)),
+      values_(std::move(other.values_)),
+      stepHook_(std::move(other.stepHook_)),
+      writable_(other.writable_),
+      halted_(other.halted_),
+      revision_(other.revision_),
+      savedRevision_(other.savedRevision_),
+      attemptedRevision_(other.attemptedRevision_),
+      warnedForeign_(std::move(other.warnedForeign_)) {
+  // What was moved out is saved by its new owner, not by the husk.
+  other.savedRevision_ = other.attemptedRevision_ = other.revision_;
+}
+
+PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
+  if (this == &other) return *this;
+  if (HasUnsavedChanges()) {
+    try {
+      Save();
+    } catch (const std::exception&) {
+    }
+  }
+  dir_ = std::move(other.dir_);
+  values_ = std::move(other.values_);
+  stepHook_ = std::move(other.stepHook_);
+  writable_ = other.writable_;
+  halted_ = other.halted_;
+  revision_ = other.revision_;
+  savedRevision_ = other.savedRevision_;
+  attemptedRevision_ = other.attemptedRevision_;
+  warnedForeign_ = std::move(other.warnedForeign_);
+  other.savedRevision_ = other.attemptedRevision_ = other.revision_;
+  return *this;
+}
+
 void PreferenceStore::Load() {
   const fs::path file = FilePath();
   std::error_code ec;
-  // A temp file left by an interrupted save holds nothing the real file lacks for certain.
-  fs::remove(dir_ / kTempName, ec);
-  if (!fs::exists(fs::symlink_status(file, ec))) return;
-
-  std::string problem;
-  std::string text;
-  if (FILE* in = std::fopen(file.c_str(), "rb")) {
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, n);
-    if (std::ferror(in)) problem = "it cannot be read: " + ErrnoText(errno);
-    std::fclose(in);
-  } else {
-    problem = "it cannot be opened: " + ErrnoText(errno);
-  }
-
-  std::map<std::string, Value, std::less<>> loaded;
-  if (problem.empty()) {
-    try {
-      json root = json::parse(text);
-      if (!root.is_object()) throw std::runtime_error("the top level is not an object");
-      for (const auto& [key, entry] : root.items()) {
-        const std::string where = "key \"" + key + "\"";
-        if (!entry.is_object() || entry.size() != 1) {
-          throw std::runtime_error(where + " is not an object with one typed value");
-        }
-        auto typed = entry.begin();
-        const std::string& type = typed.key();
-        const json& v = typed.value();
-        if (type == "int") {
-          bool fits = (v.is_number_unsigned() && v.get<unsigned long long>() <= INT_MAX) ||
-                      (v.is_number_integer() && !v.is_number_unsigned() && v.get<long long>() >= INT_MIN &&
-                       v.get<long long>() <= INT_MAX);
-          if (!fits) throw std::runtime_error(where + " field \"int\" is not a 32-bit integer");
-          loaded[key] = v.get<int>();
-        } else if (type == "float") {
-          double d = v.is_number() ? v.get<double>() : NAN;
-          if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
-            throw std::runtime_error(where + " field \"float\" is not a finite float");
-          }
-          loaded[key] = static_cast<float>(d);
-        } else if (type == "string") {
-          if (!v.is_string()) throw std::runtime_error(where + " field \"string\" is not a string");
-          loaded[key] = v.get<std::string>();
-        } else {
-          throw std::runtime_error(where + " has unknown type \"" + type + "\"");
-        }
-      }
-    } catch (const std::exception& e) {
-      problem = e.what();
+  // A temp file left by an interrupted save holds nothing the real file lacks for certain; the
+  // folder's lock says no other writer is mid-save.
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind(kTempPrefix, 0) == 0) {
+      std::error_code removeEc;
+      fs::remove(it->path(), removeEc);
     }
   }
+  if (!fs::exists(fs::symlink_status(file, ec))) return;
+
+  std::string text;
+  std::string problem = ReadPrefsFile(file, text);
+  PrefsReader reader;
+  if (problem.empty()) {
+    try {
+      if (!json::sax_parse(text, &reader) && reader.error.empty()) reader.error = "it does not parse";
+    } catch (const std::exception& e) {
+      reader.error = e.what();
+    }
+    problem = reader.error;
+  }
 
   if (problem.empty()) {
-    values_ = std::move(loaded);
+    for (const RawEntry& entry : reader.entries) {
+      const std::string where = "key \"" + entry.key + "\" ";
+      if (reader.duplicates.count(entry.key)) continue;
+      std::string why;
+      if (auto value = TypedValue(entry, why)) {
+        values_[entry.key] = std::move(*value);
+      } else {
+        Log::Warning("preferences: " + Quoted(file) + ": " + where + why +
+                     "; dropped that entry, the key reads its default");
+      }
+    }
+    for (const std::string& key : reader.duplicates) {
+      Log::Warning("preferences: " + Quoted(file) + ": key \"" + key +
+                   "\" appears more than once; dropped that entry, the key reads its default");
+    }
     return;
   }
 
@@ -180,25 +373,33 @@ void PreferenceStore::Load() {
   }
 }
 
+void PreferenceStore::WarnForeignType(std::string_view key, const char* wanted) const {
+  if (!warnedForeign_.insert(std::string(key)).second) return;
+  Log::Warning("preferences: key \"" + std::string(key) + "\" holds a value of another type than " + wanted +
+               "; reading the default");
+}
+
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
-  const int* v = std::get_if<int>(&it->second);
-  return v ? *v : defaultValue;
+  if (const int* v = std::get_if<int>(&it->second)) return *v;
+  WarnForeignType(key, "int");
+  return defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
-  const float* v = std::get_if<float>(&it->second);
-  return v ? *v : defaultValue;
+  if (const float* v = std::get_if<float>(&it->second)) return *v;
+  WarnForeignType(key, "float");
+  return defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
   auto it = values_.find(key);
-  if (it != values_.end()) {
-    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-  }
+  if (it == values_.end()) return std::string(defaultValue);
+  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  WarnForeignType(key, "string");
   return std::string(defaultValue);
 }
 
@@ -224,8 +425,11 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
-  if (it != values_.end()) values_.erase(it);
-  return Save();
+  if (it != values_.end()) {
+    values_.erase(it);
+    Changed();
+  }
+  return true;
 }
 
 bool PreferenceStore::SetValue(std::string_view key, Value value) {
@@ -236,20 +440,42 @@ bool PreferenceStore::SetValue(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), std::move(value));
+  } else if (it->second == value) {
+    return true;  // nothing to write
   } else {
     it->second = std::move(value);
   }
-  return Save();
+  if (auto warned = warnedForeign_.find(key); warned != warnedForeign_.end()) warnedForeign_.erase(warned);
+  Changed();
+  return true;
 }
 
 bool PreferenceStore::Save() {
+  if (!HasUnsavedChanges()) return true;
+  attemptedRevision_ = revision_;
+  if (!Write()) return false;
+  savedRevision_ = attemptedRevision_;
+  return true;
+}
+
+void PreferenceStore::SaveNewChanges() {
+  if (revision_ != attemptedRevision_) Save();
+}
+
+bool PreferenceStore::Step(PrefsWriteStep step) {
+  if (!stepHook_ || stepHook_(step)) return true;
+  halted_ = true;
+  return false;
+}
+
+bool PreferenceStore::Write() {
   const fs::path file = FilePath();
-  const fs::path temp = dir_ / kTempName;
   auto fail = [&](const std::string& what) {
     Log::Error("preferences: could not save " + Quoted(file) + ": " + what +
                "; the change is kept in memory");
     return false;
   };
+  if (halted_) return false;
   if (!writable_) return fail("the corrupt file there could not be moved aside");
 
   json root = json::object();
@@ -269,8 +495,15 @@ bool PreferenceStore::Save() {
     return fail(e.what());
   }
 
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot open " + Quoted(temp) + ": " + ErrnoText(errno));
+  fs::path temp;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    temp = dir_ / (std::string(kTempPrefix) + "-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(tempCounter.fetch_add(1)));
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return fail("cannot create " + Quoted(temp) + ": " + ErrnoText(errno));
   auto abandon = [&](const std::string& what) {
     ::close(fd);
     ::unlink(temp.c_str());

@@ -40,6 +40,8 @@ class AdWorld {
  public:
   explicit AdWorld(engine::SdkConfig config)
       : sdk(rt, std::move(config)), prefs(engine::PreferenceStore::Open(dir.path())), progress(prefs) {
+    // As in the game: what a frame changed is saved at its end.
+    rt.endOfFramePhase = [this] { prefs.SaveNewChanges(); };
     connection = rt.scene().CreateGameObject("ConnectionService")->AddComponent<ConnectionService>();
     connection->SetEchoStarter(FakeEcho(echo, rt));
     connection->SetReachabilityQuery([this] { return reachability; });

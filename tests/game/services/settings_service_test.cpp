@@ -84,6 +84,7 @@ TEST(SettingsServiceTest, SettingStoresOneOrZeroAndRaisesOnlyItsEventWithTheStor
     const std::string key = sw.key;
     EXPECT_EQ(raised, (std::vector<std::string>{key + " off", key + " on", key + " on"}));
 
+    ASSERT_TRUE(prefs.Save());
     PreferenceStore reopened = PreferenceStore::Open(dir.path());
     EXPECT_EQ(reopened.GetInt(sw.key, -7), 1) << sw.key << " survives the run";
   }

@@ -118,7 +118,8 @@ TEST_F(SettingsPanelsTest, AClickFlipsTheStoredSwitchAndShowsItsNewState) {
       Click(c.button);
       EXPECT_EQ((world.settings.*c.read)(), expected);
       EXPECT_EQ(Shows(c.button), expected);
-      // Stored at once: a fresh read of the preference file agrees.
+      // Stored by the end of the click's frame: a fresh read of the preference file agrees.
+      world.rt().RunFrame();
       engine::PreferenceStore reread = engine::PreferenceStore::Open(world.ad.dir.path());
       EXPECT_EQ(reread.GetInt(c.key, -1), expected ? 1 : 0);
     }
