@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +65,16 @@ GameRun Start(const std::vector<std::string>& args, const std::vector<std::strin
   std::vector<std::string> argStore{RUBOUT_TEST_BINARY};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<std::string> envStore;
-  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+  // The given entries replace inherited ones of the same name (the first of a name is the one read).
+  auto named = [](const std::string& entry, const std::string& other) {
+    return entry.compare(0, entry.find('=') + 1, other, 0, other.find('=') + 1) == 0;
+  };
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (std::none_of(env.begin(), env.end(), [&](const std::string& x) { return named(entry, x); })) {
+      envStore.push_back(entry);
+    }
+  }
   envStore.insert(envStore.end(), env.begin(), env.end());
   std::vector<char*> argv, envp;
   for (auto& a : argStore) argv.push_back(a.data());
@@ -128,7 +138,7 @@ TEST(PrefsProcess, AKillAtAnyRenameOfAWinLeavesOldOrNewProgressWhole) {
   rubout_test::TempDir dir;
   const fs::path script = WriteWinningScript(dir.path());
   const std::string preload = std::string("LD_PRELOAD=") + RUBOUT_KILL_AT_RENAME_LIBRARY;
-  // The sanitizer runtime insists on coming first; the preloaded library does not use it.
+  // The sanitizer runtime wants to be the first library loaded, and the preloaded one comes before it.
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asanOptions = std::string("ASAN_OPTIONS=") +
                                   (asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";

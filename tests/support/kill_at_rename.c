@@ -20,8 +20,8 @@ int rename(const char* from, const char* to) {
 
   int at = 0;
   char when[16] = "";
-  const char* spec = getenv("RUBOUT_KILL_AT_RENAME");
-  if (spec && sscanf(spec, "%d:%15s", &at, when) != 2) at = 0;
+  const char* setting = getenv("RUBOUT_KILL_AT_RENAME");
+  if (setting && sscanf(setting, "%d:%15s", &at, when) != 2) at = 0;
   const int now = ++renamesSeen;
   if (now == at && strcmp(when, "before") == 0) raise(SIGKILL);
   int result = realRename(from, to);
