@@ -327,6 +327,8 @@ void PreferenceStore::Load() {
 
   std::string text;
   std::string problem = ReadPrefsFile(file, text);
+  // A file refused unread is not known to be corrupt, only unusable.
+  const char* verdict = problem.empty() ? " is corrupt (" : " cannot be used (";
   PrefsReader reader;
   if (problem.empty()) {
     try {
@@ -362,11 +364,11 @@ void PreferenceStore::Load() {
     int err = RenameNoReplace(file, aside);
     if (err == EEXIST) continue;
     if (err == 0) {
-      Log::Error("preferences: " + Quoted(file) + " is corrupt (" + problem + "); moved it to " +
-                 Quoted(aside) + " and using defaults");
+      Log::Error("preferences: " + Quoted(file) + verdict + problem + "); moved it to " + Quoted(aside) +
+                 " and using defaults");
     } else {
       writable_ = false;
-      Log::Error("preferences: " + Quoted(file) + " is corrupt (" + problem + ") and could not be moved to " +
+      Log::Error("preferences: " + Quoted(file) + verdict + problem + ") and could not be moved to " +
                  Quoted(aside) + " (" + ErrnoText(err) + "); using defaults and leaving the file untouched");
     }
     return;
