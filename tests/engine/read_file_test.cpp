@@ -14,6 +14,7 @@
 #include "engine/core/read_file.h"
 #include "engine/input/input_script.h"
 #include "engine/sdk/sdk_config.h"
+#include "engine/ui/font.h"
 #include "game/flow/level_sequence.h"
 #include "tests/support/temp_dir.h"
 
@@ -105,6 +106,8 @@ TEST(ReadRegularFile, EveryReaderRefusesHostileFilesNamingFileAndReason) {
          EXPECT_FALSE(engine::InputScript::Load(p, &error).has_value());
          return error;
        }},
+      {"font", engine::kMediaFileLimit,
+       [](const fs::path& p) { return Logged([&] { EXPECT_EQ(engine::Font::Load(p, 20), nullptr); }); }},
       {"settings", engine::kContentFileLimit,
        [](const fs::path& p) {
          app::SettingsResult r = app::LoadSettings(p.string());
