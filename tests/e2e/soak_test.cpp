@@ -77,27 +77,30 @@ std::string RandomFinger(std::int64_t frames, unsigned seed) {
   return out.str();
 }
 
-// A long headless run over every level of the order with a random finger: the level changes at
-// fixed intervals as the debug level switcher changes it. RUBOUT_SOAK_FRAMES sets the length
-// (scripts/soak runs 100 000 frames under the sanitizers and judges the memory printed every
-// RUBOUT_SOAK_SAMPLE frames); the sanitizers report any fault by ending the process.
+// A long headless run over every level of the order, twice, with a random finger: the level changes
+// at fixed intervals as the debug level switcher changes it. RUBOUT_SOAK_FRAMES sets the length
+// (scripts/soak runs 100 000 frames under the sanitizers); with RUBOUT_SOAK_MEMORY set, the
+// resident memory at the end of each level's turn is printed for the script to compare between the
+// two laps. The sanitizers report any fault by ending the process.
 TEST(Soak, ARandomFingerOverEveryLevelRunsToTheEndWithoutErrors) {
   const std::int64_t frames =
-      std::max<std::int64_t>(EnvNumber("RUBOUT_SOAK_FRAMES", 1500), kLevelCount * 100);
-  const std::int64_t sample = EnvNumber("RUBOUT_SOAK_SAMPLE", 0);
-  const std::int64_t perLevel = frames / kLevelCount;
+      std::max<std::int64_t>(EnvNumber("RUBOUT_SOAK_FRAMES", 1500), 2 * kLevelCount * 50);
+  const bool printMemory = EnvNumber("RUBOUT_SOAK_MEMORY", 0) != 0;
+  const std::int64_t perLevel = frames / (2 * kLevelCount);
   Replay replay;
   replay.AnswerEchoes();
   replay.Input(RandomFinger(frames, static_cast<unsigned>(EnvNumber("RUBOUT_SOAK_SEED", 1))));
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (sample > 0 && i % sample == 0) {
-      std::printf("soak: frame %lld rss %ld KiB\n", static_cast<long long>(i), ResidentKiB());
+    if (i == 0 || i % perLevel != 0) return;
+    const std::int64_t turn = i / perLevel;
+    if (printMemory) {
+      std::printf("soak: lap %lld level %lld rss %ld KiB\n", static_cast<long long>((turn - 1) / kLevelCount),
+                  static_cast<long long>((turn - 1) % kLevelCount), ResidentKiB());
       std::fflush(stdout);
     }
-    if (i == 0 || i % perLevel != 0) return;
     Infrastructure::ProgressService* progress = FindProgress(app);
     ASSERT_NE(progress, nullptr);
-    const int index = static_cast<int>(i / perLevel) % kLevelCount;
+    const int index = static_cast<int>(turn % kLevelCount);
     progress->SetLevelIndex(index);
     progress->SetLevelShowNumber(index + 1);
     auto& levels = app.projectContainer().Resolve<Infrastructure::LevelService>();
