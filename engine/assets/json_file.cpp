@@ -152,12 +152,6 @@ std::unique_ptr<JsonFile> JsonFile::Parse(std::string_view text, const std::stri
   return doc;
 }
 
-std::string JsonFile::FirstDuplicateMessage() const {
-  if (duplicates_.empty()) return "";
-  const JsonDuplicate& d = duplicates_.front();
-  return "duplicate key '" + d.key + "' in " + FormatJsonLocation(d.where);
-}
-
 std::string FormatJsonLocation(const std::vector<JsonStep>& where) {
   std::string out;
   for (const JsonStep& step : where) {

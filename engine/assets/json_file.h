@@ -43,9 +43,6 @@ class JsonFile {
   const std::string& display() const { return display_; }
   const void* root() const;
   const std::vector<JsonDuplicate>& duplicates() const { return duplicates_; }
-  // "duplicate key 'type' in components[1]" for the first duplicate, or empty; for readers that refuse
-  // the whole file on one.
-  std::string FirstDuplicateMessage() const;
 
  private:
   JsonFile();
