@@ -47,6 +47,17 @@ std::string ContentDir(const CommandLine& options) {
   return options.contentDir.empty() ? std::string(RUBOUT_DEFAULT_CONTENT_DIR) : options.contentDir;
 }
 
+// Why the content folder cannot be used, or empty.
+std::string ContentDirProblem(const std::string& dir) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(dir, ec);
+  if (!std::filesystem::exists(status)) return "not found";
+  if (!std::filesystem::is_directory(status)) return "is not a directory";
+  std::filesystem::directory_iterator it(dir, ec);
+  if (ec) return "cannot be read: " + ec.message();
+  return "";
+}
+
 double SecondsNow() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -96,6 +107,11 @@ int Application::Start() {
   // The pointer outlives a run; one started after another in this process begins with no finger down.
   engine::Input::Reset();
   const std::string contentDir = ContentDir(options);
+  // Without its content the game would start to an empty screen and report success.
+  if (std::string problem = ContentDirProblem(contentDir); !problem.empty()) {
+    engine::Log::Error("content folder " + contentDir + ": " + problem);
+    return 2;
+  }
   SettingsResult loaded = LoadSettings((std::filesystem::path(contentDir) / "settings.json").string());
   if (!loaded.error.empty()) engine::Log::Error("settings: " + loaded.error + "; using built-in defaults");
   s.settings = loaded.settings;
@@ -190,11 +206,12 @@ int Application::Start() {
   engine::UseSceneTemplates(runtime, *s.assets, engine::di::TreePreparation(&s.projectContext->container()));
 
   // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
-  s.audio = std::make_unique<engine::AudioDevice>(
-      engine::AudioDeviceOptions{.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
+  s.audio = std::make_unique<engine::AudioDevice>(engine::AudioDeviceOptions{
+      .silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
 
   // Started before the first frame; updated first thing each frame so its calls carry that frame.
   s.sdk = MakePublisherSdk(options, settings, contentDir);
+  if (!s.sdk) return 2;
   s.started = true;
 
   AdScreen::Create(runtime.scene(), s.sdk.get());
@@ -249,7 +266,9 @@ void Application::RunFrame() {
   }
 }
 
-bool Application::frameLimited() const { return state_->options.frames.has_value() || state_->options.headless; }
+bool Application::frameLimited() const {
+  return state_->options.frames.has_value() || state_->options.headless;
+}
 
 std::int64_t Application::frameLimit() const {
   return state_->options.frames.value_or(state_->settings.headlessFrames);
@@ -266,6 +285,10 @@ int Application::Finish() {
   if (s.preferences) s.preferences->Save();
   if (shotFailed) {
     engine::Log::Error("screenshot could not be written to " + file);
+    return 1;
+  }
+  if (s.sdk && s.sdk->CallLog().WriteFailed()) {
+    engine::Log::Error("the SDK log " + s.options.sdkLogFile + " is incomplete: a write to it failed");
     return 1;
   }
   return 0;

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,6 +7,9 @@
 #include "app/command_line.h"
 
 int main(int argc, char** argv) {
+  // A log piped into a reader that stops early (`| head`) must not kill the game before it has
+  // stored a win: a write to a closed pipe fails with EPIPE instead, and the log skips that line.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(args);
   if (!parsed.error.empty()) {

@@ -17,7 +17,7 @@ std::unique_ptr<engine::PublisherSdk> MakePublisherSdk(const CommandLine& option
   engine::SdkConfigResult loaded = engine::LoadSdkConfig(configPath.string());
   if (!loaded.error.empty()) engine::Log::Error("SDK config: " + loaded.error + "; using the defaults");
   auto sdk = std::make_unique<engine::PublisherSdk>(std::move(loaded.config));
-  if (!options.sdkLogFile.empty()) sdk->SetLogFile(options.sdkLogFile);
+  if (!options.sdkLogFile.empty() && !sdk->SetLogFile(options.sdkLogFile)) return nullptr;
   // The start-up hook that runs before the first scene: the SDK starts with the build's key.
   VorlinApp::init(*sdk);
   return sdk;

@@ -1,14 +1,14 @@
 // Reading clip and controller files.
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/json_file.h"
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 
 namespace engine {
 namespace {
@@ -22,36 +22,17 @@ struct LoadError {
 
 // Comments allowed; a key given twice in one object is an error rather than a silent overwrite.
 json ParseStrict(std::string_view text) {
-  std::vector<std::vector<std::string>> keys;
-  std::string duplicate;
-  json::parser_callback_t cb = [&](int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start: keys.emplace_back(); break;
-      case json::parse_event_t::object_end:
-        if (!keys.empty()) keys.pop_back();
-        break;
-      case json::parse_event_t::key: {
-        std::string k = parsed.get<std::string>();
-        auto& seen = keys.back();
-        if (std::find(seen.begin(), seen.end(), k) != seen.end()) {
-          if (duplicate.empty()) duplicate = k;
-        } else {
-          seen.push_back(k);
-        }
-        break;
-      }
-      default: break;
-    }
-    return true;
-  };
-  json j;
-  try {
-    j = json::parse(text, cb, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    throw LoadError{"", std::string("not valid JSON: ") + e.what()};
+  std::vector<std::string> errors;
+  std::unique_ptr<JsonFile> doc = JsonFile::Parse(text, "", errors);
+  if (!doc) {
+    std::string what = errors.empty() ? "not valid JSON" : errors.front();
+    // The caller names the file; the reader's own (empty) name is dropped.
+    if (what.rfind(": ", 0) == 0) what = what.substr(2);
+    throw LoadError{"", what};
   }
-  if (!duplicate.empty()) throw LoadError{duplicate, "key given twice"};
-  return j;
+  if (!doc->duplicates().empty()) throw LoadError{doc->duplicates().front().key, "key given twice"};
+  const json& root = *static_cast<const json*>(doc->root());
+  return root;
 }
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "." + b; }
@@ -144,12 +125,10 @@ std::shared_ptr<AnimationClip> ClipFromJson(const json& j, const std::string& fi
   return clip;
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = buffer.str();
+bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& reason) {
+  std::optional<std::string> text = ReadRegularFile(file, kContentFileLimit, reason);
+  if (!text) return false;
+  out = std::move(*text);
   return true;
 }
 
@@ -181,9 +160,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::filesystem::path& file,
                                                        const SpriteResolver& sprites) {
-  std::string text;
-  if (!ReadFile(file, text)) {
-    Log::Error(file.string() + ": cannot read the animation clip");
+  std::string text, reason;
+  if (!ReadFile(file, text, reason)) {
+    Log::Error(file.string() + ": cannot read the animation clip: " + reason);
     return nullptr;
   }
   return Parse(text, file.string(), sprites);
@@ -285,9 +264,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file,
                                                                  ClipLoader clips,
                                                                  const SpriteResolver& sprites) {
-  std::string text;
-  if (!ReadFile(file, text)) {
-    Log::Error(file.string() + ": cannot read the animator controller");
+  std::string text, reason;
+  if (!ReadFile(file, text, reason)) {
+    Log::Error(file.string() + ": cannot read the animator controller: " + reason);
     return nullptr;
   }
   if (!clips) {

@@ -1,7 +1,5 @@
 #include "engine/anim/anim_types.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,20 +7,20 @@
 #include "engine/anim/animator.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/component_registry.h"
+#include "engine/core/read_file.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 namespace {
 
 bool ReadAll(const AssetSource& source, std::string& text) {
-  std::ifstream in(source.file, std::ios::binary);
-  if (!in) {
-    source.Error("cannot be read");
+  std::string reason;
+  std::optional<std::string> read = ReadRegularFile(source.file, kContentFileLimit, reason);
+  if (!read) {
+    source.Error(reason);
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
+  text = std::move(*read);
   return true;
 }
 

@@ -1,9 +1,7 @@
 #include "engine/assets/json_file.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
+#include <utility>
 
 namespace engine {
 
@@ -18,74 +16,134 @@ JsonFile::~JsonFile() = default;
 
 const void* JsonFile::root() const { return &impl_->root; }
 
+namespace {
+
+// Builds the tree from parser events and records keys given twice. A key is checked against the
+// object being built (a map lookup), so the work stays linear in the text; the library's own
+// callback parser rescans the enclosing container at every closing brace.
+class StrictTreeBuilder {
+ public:
+  using number_integer_t = json::number_integer_t;
+  using number_unsigned_t = json::number_unsigned_t;
+  using number_float_t = json::number_float_t;
+  using string_t = json::string_t;
+  using binary_t = json::binary_t;
+
+  StrictTreeBuilder(json& root, std::vector<JsonDuplicate>& duplicates)
+      : root_(root), duplicates_(duplicates) {}
+
+  bool null() { return Put(nullptr) != nullptr; }
+  bool boolean(bool v) { return Put(v) != nullptr; }
+  bool number_integer(number_integer_t v) { return Put(v) != nullptr; }
+  bool number_unsigned(number_unsigned_t v) { return Put(v) != nullptr; }
+  bool number_float(number_float_t v, const string_t&) { return Put(v) != nullptr; }
+  bool string(string_t& v) { return Put(std::move(v)) != nullptr; }
+  bool binary(binary_t& v) { return Put(json::binary(std::move(v))) != nullptr; }
+
+  bool start_object(std::size_t) {
+    open_.push_back({Put(json::object()), nullptr, {}});
+    return true;
+  }
+  bool key(string_t& k) {
+    Open& top = open_.back();
+    json::object_t& members = *top.value->get_ptr<json::object_t*>();
+    auto [it, inserted] = members.try_emplace(k);
+    // The later value wins in the tree, as before; the reader decides what a duplicate means.
+    if (!inserted) {
+      duplicates_.push_back({Where(), k});
+      it->second = nullptr;
+    }
+    top.member = &it->second;
+    top.key = std::move(k);
+    return true;
+  }
+  bool end_object() {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    open_.push_back({Put(json::array()), nullptr, {}});
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    error = e.what();
+    return false;
+  }
+
+  std::string error;
+
+ private:
+  struct Open {
+    json* value;
+    json* member;  // objects: the value of the latest key
+    std::string key;
+  };
+
+  json* Put(json v) {
+    if (open_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Open& top = open_.back();
+    if (top.value->is_array()) {
+      // A container on the stack is always its parent's last element, so growing the parent
+      // never moves a container that is still open.
+      top.value->push_back(std::move(v));
+      return &top.value->back();
+    }
+    *top.member = std::move(v);
+    return top.member;
+  }
+
+  // The path to the innermost open object.
+  std::vector<JsonStep> Where() const {
+    std::vector<JsonStep> steps;
+    for (size_t i = 0; i + 1 < open_.size(); ++i) {
+      if (open_[i].value->is_array()) {
+        steps.push_back({"", static_cast<long>(open_[i].value->size()) - 1});
+      } else {
+        steps.push_back({open_[i].key, -1});
+      }
+    }
+    return steps;
+  }
+
+  json& root_;
+  std::vector<JsonDuplicate>& duplicates_;
+  std::vector<Open> open_;
+};
+
+}  // namespace
+
 std::unique_ptr<JsonFile> JsonFile::Read(const std::filesystem::path& file, const std::string& display,
-                                         std::vector<std::string>& errors) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    errors.push_back(display + ": file not found");
+                                         std::vector<std::string>& errors, std::uintmax_t limit) {
+  std::string reason;
+  std::optional<std::string> text = ReadRegularFile(file, limit, reason);
+  if (!text) {
+    errors.push_back(display + ": " + reason);
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back(display + ": cannot be read");
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), display, errors);
+  return Parse(*text, display, errors);
 }
 
 std::unique_ptr<JsonFile> JsonFile::Parse(std::string_view text, const std::string& display,
                                           std::vector<std::string>& errors) {
   std::unique_ptr<JsonFile> doc(new JsonFile());
   doc->display_ = display;
-
-  // nlohmann keeps the last of duplicated keys silently; track each open container to catch them.
-  struct Frame {
-    bool array = false;
-    long index = 0;
-    std::string key;
-    std::set<std::string> keys;
-  };
-  std::vector<Frame> frames;
-  auto here = [&frames](size_t depth) {
-    std::vector<JsonStep> steps;
-    for (size_t i = 0; i < depth; ++i) {
-      if (frames[i].array) {
-        steps.push_back({"", frames[i].index});
-      } else {
-        steps.push_back({frames[i].key, -1});
-      }
-    }
-    return steps;
-  };
-  auto elementDone = [&frames] {
-    if (!frames.empty() && frames.back().array) ++frames.back().index;
-  };
-  json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start: frames.push_back(Frame{}); break;
-      case json::parse_event_t::array_start: frames.push_back(Frame{true, 0, {}, {}}); break;
-      case json::parse_event_t::key: {
-        Frame& top = frames.back();
-        top.key = parsed.get<std::string>();
-        if (!top.keys.insert(top.key).second) doc->duplicates_.push_back({here(frames.size() - 1), top.key});
-        break;
-      }
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        frames.pop_back();
-        elementDone();
-        break;
-      case json::parse_event_t::value: elementDone(); break;
-    }
-    return true;
-  };
-
+  StrictTreeBuilder builder(doc->impl_->root, doc->duplicates_);
+  bool parsed = false;
   try {
-    doc->impl_->root = json::parse(text.begin(), text.end(), callback, true, true);
+    parsed = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, /*strict=*/true,
+                             /*ignore_comments=*/true);
   } catch (const json::exception& e) {
-    std::string what = e.what();
+    builder.error = e.what();
+  }
+  if (!parsed) {
+    std::string what = builder.error.empty() ? "cannot be parsed" : builder.error;
     // Drop the library's "[json.exception.parse_error.101] " prefix; keep its position and reason.
     if (size_t cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
     errors.push_back(display + ": not valid JSON: " + what);

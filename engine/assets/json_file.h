@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/read_file.h"
+
 namespace engine {
 
 // One step into a JSON document: a member key, or an array index when index >= 0.
@@ -22,16 +24,19 @@ struct JsonDuplicate {
 
 // A parsed content file. Comments are allowed; numbers out of range are syntax errors; duplicated
 // keys are recorded (the later value wins in the tree) so the reader can report them precisely.
-// The tree is a nlohmann::json, reached through root() in .cpp files only.
+// Reading takes time linear in the text. The tree is a nlohmann::json, reached through root() in
+// .cpp files only.
 class JsonFile {
  public:
   ~JsonFile();
   JsonFile(const JsonFile&) = delete;
   JsonFile& operator=(const JsonFile&) = delete;
 
-  // Null with an error naming the file (and line and column) when it cannot be read or parsed.
+  // Null with an error naming the file (and line and column) when it cannot be read or parsed; a
+  // file that is not a regular file of at most `limit` bytes is refused unread.
   static std::unique_ptr<JsonFile> Read(const std::filesystem::path& file, const std::string& display,
-                                        std::vector<std::string>& errors);
+                                        std::vector<std::string>& errors,
+                                        std::uintmax_t limit = kContentFileLimit);
   static std::unique_ptr<JsonFile> Parse(std::string_view text, const std::string& display,
                                          std::vector<std::string>& errors);
 

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Far above any sound the game ships; keeps a stray huge file from being read whole.
-constexpr size_t kMaxClipBytes = 256u << 20;
 
 struct ChunkFree {
   void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -46,19 +44,10 @@ AudioClip AudioClip::Load(const fs::path& path) {
     return clip;
   };
 
-  std::vector<Uint8> bytes;
-  FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return fail(std::strerror(errno));
-  Uint8 buffer[16384];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0 && bytes.size() <= kMaxClipBytes) {
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  bool readError = std::ferror(in);
-  int err = errno;
-  std::fclose(in);
-  if (readError) return fail(std::strerror(err));
-  if (bytes.size() > kMaxClipBytes) return fail("the file is larger than 256 MiB");
+  std::string reason;
+  std::optional<std::string> read = ReadRegularFile(path, kMediaFileLimit, reason);
+  if (!read) return fail(reason);
+  std::vector<Uint8> bytes(read->begin(), read->end());
 
   // Decode once now so a bad file is reported at load, and to learn the length even when silent.
   SDL_AudioSpec wavFormat;

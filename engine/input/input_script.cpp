@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
 
+#include "engine/assets/json_file.h"
+#include "engine/core/read_file.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -18,49 +17,39 @@ struct ScriptError {
   std::string text;
 };
 
-// Parses with comments allowed and duplicate keys refused.
-json ParseStrict(std::string_view text) {
-  std::vector<std::set<std::string>> keys;
-  std::string duplicate;
-  json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::object_start) {
-      keys.emplace_back();
-    } else if (event == json::parse_event_t::object_end) {
-      if (!keys.empty()) keys.pop_back();
-    } else if (event == json::parse_event_t::key && !keys.empty()) {
-      const std::string key = parsed.get<std::string>();
-      if (!keys.back().insert(key).second && duplicate.empty()) duplicate = key;
-    }
-    return true;
-  };
-  json j = json::parse(text, callback, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  if (!duplicate.empty()) throw ScriptError{"duplicate key \"" + duplicate + "\""};
-  return j;
+// Comments allowed; a key given twice is refused rather than letting the later one win.
+std::unique_ptr<JsonFile> ParseStrict(std::string_view text, const std::string& source) {
+  std::vector<std::string> errors;
+  std::unique_ptr<JsonFile> doc = JsonFile::Parse(text, source, errors);
+  if (!doc) {
+    // The reader's message starts with the source, which the caller adds again.
+    std::string what = errors.empty() ? "not valid JSON" : errors.front();
+    if (what.rfind(source + ": ", 0) == 0) what = what.substr(source.size() + 2);
+    throw ScriptError{what};
+  }
+  if (!doc->duplicates().empty())
+    throw ScriptError{"duplicate key \"" + doc->duplicates().front().key + "\""};
+  return doc;
 }
 
 }  // namespace
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "input script " + file.string() + ": the file cannot be opened";
+  std::string reason;
+  std::optional<std::string> text = ReadRegularFile(file, kInputScriptLimit, reason);
+  if (!text) {
+    if (error) *error = "input script " + file.string() + ": " + reason;
     return std::nullopt;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), file.string(), error);
+  return Parse(*text, file.string(), error);
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& source,
                                               std::string* error) {
   InputScript script;
   try {
-    json root;
-    try {
-      root = ParseStrict(text);
-    } catch (const json::exception& e) {
-      throw ScriptError{std::string("not valid JSON: ") + e.what()};
-    }
+    const std::unique_ptr<JsonFile> doc = ParseStrict(text, source);
+    const json& root = *static_cast<const json*>(doc->root());
     if (!root.is_object()) throw ScriptError{"expected an object with \"events\""};
     for (const auto& [key, value] : root.items())
       if (key != "events") throw ScriptError{"unknown field \"" + key + "\""};

@@ -19,7 +19,9 @@ struct Image {
   }
 
   // Writes a PNG (top row first, as viewers expect) through a temporary file renamed into place,
-  // so a failed write never leaves half a file where a good one was. Errors are logged.
+  // so a failed write never leaves half a file where a good one was. Every write, flush and close
+  // is checked; an existing target that is not a regular file is left alone. Errors are logged
+  // with the reason.
   bool SavePng(const std::filesystem::path& file) const;
 };
 

@@ -4,10 +4,9 @@
 #include <stb_image.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 #include "engine/render/render_texture.h"
 
 namespace engine {
@@ -109,18 +108,20 @@ std::shared_ptr<Texture> Texture::CreateBlank(int width, int height, FilterMode 
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, FilterMode filter) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("Cannot load texture " + file.string() + ": the file cannot be opened");
+  std::string reason;
+  std::optional<std::string> read = ReadRegularFile(file, kMediaFileLimit, reason);
+  if (!read) {
+    Log::Error("Cannot load texture " + file.string() + ": " + reason);
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& bytes = *read;
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
     Log::Error("Cannot load texture " + file.string() + ": the file is empty or too large");
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (data == nullptr) {
     Log::Error("Cannot load texture " + file.string() + ": " + stbi_failure_reason());
     return nullptr;

@@ -1,6 +1,8 @@
 #include "engine/sdk/sdk_call_log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -31,10 +33,11 @@ void SdkCallLog::CloseFile() {
 
 bool SdkCallLog::SetFile(const std::string& path) {
   CloseFile();
+  writeFailed_ = false;
   if (path.empty()) return true;
   file_ = std::fopen(path.c_str(), "a");
   if (!file_) {
-    Log::Error("SDK log: " + path + ": cannot be opened for appending");
+    Log::Error("SDK log: " + path + ": cannot be opened for appending: " + std::strerror(errno));
     return false;
   }
   path_ = path;
@@ -44,8 +47,11 @@ bool SdkCallLog::SetFile(const std::string& path) {
 void SdkCallLog::Record(SdkCall call) {
   if (file_) {
     const std::string line = ToJsonLine(call) + "\n";
+    // A failed write stops the file, never the game: the call is still made and kept in memory.
     if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
-      Log::Error("SDK log: " + path_ + ": write failed; no longer writing to it");
+      Log::Error("SDK log: " + path_ + ": write failed (" + std::strerror(errno) +
+                 "); no longer writing to it");
+      writeFailed_ = true;
       CloseFile();
     }
   }

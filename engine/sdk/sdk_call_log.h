@@ -35,6 +35,8 @@ class SdkCallLog {
   // the file) when it cannot be opened; the in-memory log goes on either way.
   bool SetFile(const std::string& path);
   void Record(SdkCall call);
+  // True once a write to the file failed (the file is then no longer written).
+  bool WriteFailed() const { return writeFailed_; }
 
   const std::vector<SdkCall>& Calls() const { return calls_; }
   int Count(std::string_view call) const;
@@ -48,6 +50,7 @@ class SdkCallLog {
   std::vector<SdkCall> calls_;
   std::FILE* file_ = nullptr;
   std::string path_;
+  bool writeFailed_ = false;
 };
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #include "engine/sdk/sdk_config.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <vector>
+
+#include "engine/assets/json_file.h"
+#include "engine/core/read_file.h"
 
 namespace engine {
 namespace {
@@ -30,9 +31,15 @@ void RejectUnknownFields(const json& object, const std::string& path, const std:
   }
 }
 
-double ReadSeconds(const json& v, const std::string& field) {
-  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
-    throw FieldError{field, "expected a number of seconds, 0 or more"};
+// Bounds for the simulated SDK's times: wide enough for any test setup, narrow enough that the
+// countdowns and clocks built from them stay exact and in range.
+constexpr double kMaxAdSeconds = 600;
+constexpr double kMaxAfterSeconds = 86400;
+
+double ReadSeconds(const json& v, const std::string& field, double max) {
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > max)
+    throw FieldError{field,
+                     "expected a number of seconds from 0 to " + std::to_string(static_cast<int>(max))};
   return v.get<double>();
 }
 
@@ -44,7 +51,7 @@ AdAvailability ReadAvailability(const json& v, const std::string& field) {
     RejectUnknownFields(v, field + ".", {"after_seconds"});
     if (v.contains("after_seconds"))
       return {AdAvailability::Mode::AfterSeconds,
-              ReadSeconds(v.at("after_seconds"), field + ".after_seconds")};
+              ReadSeconds(v.at("after_seconds"), field + ".after_seconds", kMaxAfterSeconds)};
   }
   throw FieldError{field, R"(expected "always", "never" or {"after_seconds": T})"};
 }
@@ -54,7 +61,8 @@ PlacementConfig ReadPlacement(const json& v, const std::string& field, Placement
   RejectUnknownFields(v, field + ".", {"availability", "ad_seconds", "show_fails", "reward"});
   if (v.contains("availability"))
     p.availability = ReadAvailability(v.at("availability"), field + ".availability");
-  if (v.contains("ad_seconds")) p.adSeconds = ReadSeconds(v.at("ad_seconds"), field + ".ad_seconds");
+  if (v.contains("ad_seconds"))
+    p.adSeconds = ReadSeconds(v.at("ad_seconds"), field + ".ad_seconds", kMaxAdSeconds);
   if (v.contains("show_fails")) {
     if (!v.at("show_fails").is_boolean()) throw FieldError{field + ".show_fails", "expected true or false"};
     p.showFails = v.at("show_fails").get<bool>();
@@ -70,23 +78,6 @@ PlacementConfig ReadPlacement(const json& v, const std::string& field, Placement
     }
   }
   return p;
-}
-
-// Parses with comments allowed and duplicate keys refused (the last one would silently win).
-json ParseStrict(const std::string& text, std::string& duplicate) {
-  std::vector<std::set<std::string>> seen;
-  json::parser_callback_t onEvent = [&](int, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::object_start) {
-      seen.emplace_back();
-    } else if (event == json::parse_event_t::object_end) {
-      if (!seen.empty()) seen.pop_back();
-    } else if (event == json::parse_event_t::key && !seen.empty()) {
-      const std::string key = parsed.get<std::string>();
-      if (!seen.back().insert(key).second && duplicate.empty()) duplicate = key;
-    }
-    return true;
-  };
-  return json::parse(text, onEvent, /*allow_exceptions=*/true, /*ignore_comments=*/true);
 }
 
 }  // namespace
@@ -109,18 +100,20 @@ SdkConfig SdkConfig::Defaults() {
 
 SdkConfigResult ParseSdkConfig(const std::string& text, const std::string& sourceName) {
   SdkConfigResult result{SdkConfig::Defaults(), ""};
-  json j;
-  std::string duplicate;
-  try {
-    j = ParseStrict(text, duplicate);
-  } catch (const json::exception& e) {
-    result.error = sourceName + ": " + e.what();
+  std::vector<std::string> errors;
+  std::unique_ptr<JsonFile> doc = JsonFile::Parse(text, sourceName, errors);
+  if (!doc) {
+    result.error = errors.empty() ? sourceName + ": cannot be parsed" : errors.front();
     return result;
   }
-  if (!duplicate.empty()) {
-    result.error = sourceName + ": field '" + duplicate + "': duplicate key";
+  // A key given twice would let the later value win unseen.
+  if (!doc->duplicates().empty()) {
+    const JsonDuplicate& d = doc->duplicates().front();
+    std::string field = d.where.empty() ? d.key : FormatJsonLocation(d.where) + "." + d.key;
+    result.error = sourceName + ": field '" + field + "': duplicate key";
     return result;
   }
+  const json& j = *static_cast<const json*>(doc->root());
   if (!j.is_object()) {
     result.error = sourceName + ": expected a JSON object";
     return result;
@@ -164,11 +157,10 @@ SdkConfigResult ParseSdkConfig(const std::string& text, const std::string& sourc
 }
 
 SdkConfigResult LoadSdkConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {SdkConfig::Defaults(), path + ": cannot be read"};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return ParseSdkConfig(buffer.str(), path);
+  std::string reason;
+  std::optional<std::string> text = ReadRegularFile(path, kSdkConfigLimit, reason);
+  if (!text) return {SdkConfig::Defaults(), path + ": " + reason};
+  return ParseSdkConfig(*text, path);
 }
 
 }  // namespace engine

@@ -48,7 +48,9 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::SetPointerSource(std::function<PointerSample()> source) {
-  PointerSource() = std::move(source);
+  // Null goes back to the primary pointer, as documented: a stored empty source would leave every
+  // later run in this process without pointer events.
+  PointerSource() = source ? std::move(source) : std::function<PointerSample()>(ReadPrimaryPointer);
 }
 
 void EventSystem::RunPhase() {

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 
 namespace engine {
 namespace {
@@ -28,6 +30,11 @@ std::map<std::pair<std::string, int>, std::weak_ptr<Font>>& Cache() {
   return cache;
 }
 
+std::map<std::string, std::weak_ptr<const std::string>>& FileBytes() {
+  static std::map<std::string, std::weak_ptr<const std::string>> bytes;
+  return bytes;
+}
+
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int pixelSize) {
@@ -35,7 +42,21 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int pixelSiz
   auto key = std::make_pair(file.string(), size);
   if (auto cached = Cache()[key].lock()) return cached;
   if (!EnsureTtf()) return nullptr;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+  // Read whole through the shared reader (no FIFO or device is opened by the library); the fonts
+  // of one file share its bytes, which SDL2_ttf reads from for as long as a font is open.
+  std::shared_ptr<const std::string> data = FileBytes()[file.string()].lock();
+  if (!data) {
+    std::string reason;
+    std::optional<std::string> bytes = ReadRegularFile(file, kMediaFileLimit, reason);
+    if (!bytes || bytes->size() > static_cast<size_t>(INT32_MAX)) {
+      Log::Error(file.string() + ": cannot open font: " + (bytes ? "is too large" : reason));
+      return nullptr;
+    }
+    data = std::make_shared<const std::string>(std::move(*bytes));
+    FileBytes()[file.string()] = data;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
   if (!f) {
     Log::Error(file.string() + ": cannot open font: " + TTF_GetError());
     return nullptr;
@@ -44,6 +65,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int pixelSiz
   font->path_ = file;
   font->size_ = size;
   font->font_ = f;
+  font->data_ = std::move(data);
   Cache()[key] = font;
   return font;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,8 @@ class Font {
   std::filesystem::path path_;
   int size_ = 0;
   _TTF_Font* font_ = nullptr;
+  // The file's bytes, read by the open font; released after it is closed.
+  std::shared_ptr<const std::string> data_;
 };
 
 }  // namespace engine

@@ -1,13 +1,12 @@
 #include "game/flow/level_sequence.h"
 
 #include <algorithm>
-#include <fstream>
-#include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_file.h"
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 
 namespace {
 
@@ -25,38 +24,23 @@ std::optional<LevelSequence> Fail(const std::string& source, const std::string& 
 }  // namespace
 
 std::optional<LevelSequence> LevelSequence::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail(file.string(), "cannot read the level list");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  std::string reason;
+  std::optional<std::string> text = engine::ReadRegularFile(file, engine::kContentFileLimit, reason);
+  if (!text) return Fail(file.string(), "cannot read the level list: " + reason);
+  return Parse(*text, file.string());
 }
 
 std::optional<LevelSequence> LevelSequence::Parse(std::string_view json, const std::string& source) {
-  // Duplicate keys would silently drop one of the values, so they are an error.
-  std::vector<std::set<std::string>> keysPerObject;
-  std::string duplicate;
-  auto callback = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
-    if (event == Event::object_start) {
-      keysPerObject.emplace_back();
-    } else if (event == Event::object_end) {
-      if (!keysPerObject.empty()) keysPerObject.pop_back();
-    } else if (event == Event::key && !keysPerObject.empty()) {
-      const std::string key = parsed.get<std::string>();
-      if (!keysPerObject.back().insert(key).second && duplicate.empty()) duplicate = key;
-    }
-    return true;
-  };
-
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json.begin(), json.end(), callback, /*allow_exceptions=*/true,
-                                /*ignore_comments=*/true);
-  } catch (const nlohmann::json::exception& e) {
-    return Fail(source, std::string("not valid JSON: ") + e.what());
+  std::vector<std::string> errors;
+  std::unique_ptr<engine::JsonFile> file = engine::JsonFile::Parse(json, source, errors);
+  if (!file) {
+    engine::Log::Error(errors.empty() ? source + ": not valid JSON" : errors.front());
+    return std::nullopt;
   }
-  if (!duplicate.empty()) return Fail(source, "LevelSequence: duplicate key \"" + duplicate + "\"");
+  // Duplicate keys would silently drop one of the values, so they are an error.
+  if (!file->duplicates().empty())
+    return Fail(source, "LevelSequence: duplicate key \"" + file->duplicates().front().key + "\"");
+  const nlohmann::json& doc = *static_cast<const nlohmann::json*>(file->root());
   if (!doc.is_object()) return Fail(source, "the level list must be a JSON object");
 
   auto type = doc.find("type");

@@ -72,6 +72,12 @@ TEST(SdkConfig, MalformedConfigNamesFileAndFieldAndKeepsDefaults) {
       {R"({"gameplay_sequence": [1, 2]})", "gameplay_sequence"},
       {R"({"gameplay_sequence": "1", "gameplay_sequence": "2"})", "gameplay_sequence"},
       {R"({"ratingPrompt": true})", "ratingPrompt"},
+      // Every number is bounded: an advertisement of 1e308 s would overflow its countdown.
+      {R"({"placements": {"p": {"ad_seconds": 1e308}}})", "placements.p.ad_seconds"},
+      {R"({"other_placements": {"ad_seconds": 601}})", "other_placements.ad_seconds"},
+      {R"({"placements": {"p": {"availability": {"after_seconds": 1e300}}}})",
+       "placements.p.availability.after_seconds"},
+      {R"({"placements": {"p": {"ad_seconds": 1}, "p": {"ad_seconds": 2}}})", "placements.p"},
       {R"({"placements": {)", "parse error"},
       {R"([1, 2])", "expected a JSON object"},
   };

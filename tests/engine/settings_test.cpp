@@ -27,6 +27,16 @@ TEST(Settings, BadFieldNamesFileAndFieldAndKeepsDefaults) {
       {"{\"seed\": -3}", "field 'seed'"},
       {"{\"storeHost\": 7}", "field 'storeHost'"},
       {"[1, 2", "settings.json"},
+      // Numbers out of their range would make the game play wrong, not fail.
+      {"{\"fixedDeltaTime\": 1e30}", "field 'fixedDeltaTime'"},
+      {"{\"fixedDeltaTime\": 0.0001}", "field 'fixedDeltaTime'"},
+      {"{\"targetFrameRate\": -5}", "field 'targetFrameRate'"},
+      {"{\"headlessFrames\": -1}", "field 'headlessFrames'"},
+      {"{\"headlessFrames\": 18446744073709551615}", "field 'headlessFrames'"},
+      {"{\"window\": {\"width\": 0}}", "field 'window.width'"},
+      {"{\"window\": {\"height\": 100000}}", "field 'window.height'"},
+      {"{\"layers\": {\"Water\": 4294967300}}", "field 'layers.Water'"},
+      {"{\"fixedDeltaTime\": 0.02, \"fixedDeltaTime\": 0.5}", "field 'fixedDeltaTime': duplicate key"},
   };
   rubout_test::TempDir dir;
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -223,6 +224,25 @@ TEST_F(EventSystemTest, PointerUpGoesToWhatTookThePressWhereverItIsReleased) {
   pointer.Up({100, 1300});
   EXPECT_EQ(log, (Log{"Hold.Enter", "Hold.Down", "Hold.Exit", "Hold.Up"}));
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EventSystemTest, ClearingThePointerSourceGoesBackToThePrimaryPointer) {
+  auto* button =
+      rubout_test::MakeImage(rt, "Button", canvas, {0, 0, 300, 300})->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick.Subscribe([&] { ++clicks; });
+  { rubout_test::ScriptedPointer scripted(rt); }  // sets a source of its own, then clears it
+  rt.uiEventsPhase = [] { engine::EventSystem::RunPhase(); };
+  engine::Input::Reset();
+  engine::Input::BeginFrame();
+  engine::Input::Press({100, 100});
+  rt.RunFrame();
+  engine::Input::BeginFrame();
+  engine::Input::Release({100, 100});
+  rt.RunFrame();
+  rt.uiEventsPhase = nullptr;
+  engine::Input::Reset();
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(EventSystemTest, MovingWithinOneHandlerSendsNoEnterOrExit) {

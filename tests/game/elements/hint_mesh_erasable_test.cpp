@@ -23,6 +23,8 @@ class HintMeshTest : public rubout_test::ErasingScene {
  protected:
   void SetUp() override {
     ErasingScene::SetUp();
+    // A game run earlier in this process leaves "Erase" on layer 8, which a lookup finds first.
+    engine::Layers::ResetNames();
     engine::Layers::SetName(9, "Erase");
   }
   void TearDown() override { engine::Layers::ResetNames(); }
