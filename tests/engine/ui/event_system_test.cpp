@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -305,6 +306,29 @@ TEST_F(EventSystemTest, NoEventSystemMeansNoEvents) {
   rubout_test::ScriptedPointer pointer(bare);
   pointer.Tap({50, 50});
   EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A test or replay that swapped in its own pointer hands the primary pointer back with null.
+TEST_F(EventSystemTest, ANullPointerSourceRestoresThePrimaryPointer) {
+  auto* box = rubout_test::MakeImage(rt, "Box", canvas, {0, 0, 500, 500});
+  box->AddComponent<rubout_test::PointerRecorder>(&log);
+  { rubout_test::ScriptedPointer scripted(rt); }  // sets its own source, then null
+
+  engine::Input::Reset();
+  rt.inputPhase = [] {
+    engine::Input::BeginFrame();
+    engine::Input::Press({50, 50});
+  };
+  rt.uiEventsPhase = [] { engine::EventSystem::RunPhase(); };
+  rt.RunFrame();
+  rt.inputPhase = nullptr;
+  rt.uiEventsPhase = nullptr;
+  engine::Input::Reset();
+  EXPECT_EQ(log, (Log{"Box.Enter", "Box.Down"}));
 }
 
 }  // namespace
