@@ -84,6 +84,7 @@ Application::~Application() {
   // in the same process begins as the first did.
   engine::Layers::ResetNames();
   engine::PolygonCollider2D::SetOutlineProvider(nullptr);
+  engine::RenderSystem::SetCanvasHook(nullptr);
   RateUsPopup::SetStoreHost(RateUsPopup::DefaultStoreHost);
 }
 
