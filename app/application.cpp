@@ -13,8 +13,6 @@
 #include "app/environment_installer.h"
 #include "app/sdk_setup.h"
 #include "app/settings.h"
-#include "game/services/vorlin_app.h"
-#include "game/ui/rate_us_popup.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/scene_templates.h"
 #include "engine/audio/audio_device.h"
@@ -25,20 +23,22 @@
 #include "engine/core/time.h"
 #include "engine/di/context.h"
 #include "engine/engine_components.h"
-#include "game/flow/game_environment.h"
-#include "game/flow/project_installer.h"
-#include "game/game_components.h"
-#include "engine/prefs/data_folder_lock.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/polygon_collider2d.h"
+#include "engine/prefs/data_folder_lock.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/event_system.h"
+#include "game/flow/game_environment.h"
+#include "game/flow/project_installer.h"
+#include "game/game_components.h"
+#include "game/services/vorlin_app.h"
+#include "game/ui/rate_us_popup.h"
 
 namespace app {
 namespace {
@@ -93,6 +93,13 @@ Application::Application(const CommandLine& options) : state_(std::make_unique<S
 Application::~Application() {
   // The members go in the reverse of their order in State, as the locals of a plain run would.
   if (state_->started) VorlinApp::Shutdown();
+  state_.reset();
+  // What Start set for the whole process goes back to its defaults, so a run started after this one
+  // in the same process begins as the first did.
+  engine::Layers::ResetNames();
+  engine::PolygonCollider2D::SetOutlineProvider(nullptr);
+  engine::RenderSystem::SetCanvasHook(nullptr);
+  RateUsPopup::SetStoreHost(RateUsPopup::DefaultStoreHost);
 }
 
 void Application::SetHeadlessScale(float scale) { state_->headlessScale = scale; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -57,6 +58,9 @@ class Component : public Object {
   virtual void OnTriggerEnter2D(Collider2D*) {}
   virtual void OnTriggerStay2D(Collider2D*) {}
   virtual void OnTriggerExit2D(Collider2D*) {}
+  // Instead of OnTriggerExit2D when the other collider was destroyed while touching; it is named by
+  // its Collider2D::id().
+  virtual void OnTriggerExitDestroyed2D(std::uint64_t) {}
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionExit2D(const Collision2D&) {}
 

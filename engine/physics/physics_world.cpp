@@ -279,6 +279,8 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     exit.kind = st.trigger ? PendingEvent::Kind::TriggerExit : PendingEvent::Kind::CollisionExit;
     exit.a = a;
     exit.b = b;
+    exit.aId = a->id();
+    exit.bId = b->id();
     events_.push_back(exit);
   }
   st.trigger = trigger;
@@ -321,6 +323,8 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
   ev.kind = st.trigger ? PendingEvent::Kind::TriggerExit : PendingEvent::Kind::CollisionExit;
   ev.a = st.a;
   ev.b = st.b;
+  ev.aId = it->first.first;
+  ev.bId = it->first.second;
   events_.push_back(ev);
   pairs_.erase(it);
 }
@@ -334,6 +338,8 @@ void PhysicsWorld::ResolveSuspendedPairs() {
       ev.kind = st.trigger ? PendingEvent::Kind::TriggerExit : PendingEvent::Kind::CollisionExit;
       ev.a = st.a;
       ev.b = st.b;
+      ev.aId = it->first.first;
+      ev.bId = it->first.second;
       exits.push_back(ev);
       it = pairs_.erase(it);
     } else {
@@ -360,6 +366,14 @@ void PhysicsWorld::DeliverEvents() {
     for (auto& receiver : Receivers(*self)) {
       Collider2D* o = other.get();
       if (Component* c = receiver.get(); c && o) (c->*message)(o);
+    }
+  };
+  // A side destroyed while touching can only be named by its id: its memory is gone.
+  auto sendDestroyedExit = [](const Ref<Collider2D>& self, const Ref<Collider2D>& other,
+                              std::uint64_t otherId) {
+    if (!self || other) return;
+    for (auto& receiver : Receivers(*self)) {
+      if (Component* c = receiver.get(); c && self) c->OnTriggerExitDestroyed2D(otherId);
     }
   };
   auto sendCollision = [](const Ref<Collider2D>& self, const Ref<Collider2D>& other, const PendingEvent& ev,
@@ -394,6 +408,8 @@ void PhysicsWorld::DeliverEvents() {
       case Kind::TriggerExit:
         sendTrigger(ev.a, ev.b, &Component::OnTriggerExit2D);
         sendTrigger(ev.b, ev.a, &Component::OnTriggerExit2D);
+        sendDestroyedExit(ev.a, ev.b, ev.bId);
+        sendDestroyedExit(ev.b, ev.a, ev.aId);
         break;
       case Kind::CollisionEnter:
         sendCollision(ev.a, ev.b, ev, true, true);

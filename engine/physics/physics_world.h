@@ -106,6 +106,8 @@ class PhysicsWorld {
   struct PendingEvent {
     enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
     Ref<Collider2D> a, b;
+    // Kept apart from the handles: an exit is still told about a side that is gone by then.
+    std::uint64_t aId = 0, bId = 0;
     int pointCount = 0;
     std::array<Vec2, 2> points{};
     Vec2 normal;            // from a towards b

@@ -48,9 +48,7 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::SetPointerSource(std::function<PointerSample()> source) {
-  // Null goes back to the primary pointer, as documented: a stored empty source would leave every
-  // later run in this process without pointer events.
-  PointerSource() = source ? std::move(source) : std::function<PointerSample()>(ReadPrimaryPointer);
+  PointerSource() = source ? std::move(source) : ReadPrimaryPointer;
 }
 
 void EventSystem::RunPhase() {

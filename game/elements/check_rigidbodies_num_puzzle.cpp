@@ -19,3 +19,7 @@ void CheckRigidbodiesNumPuzzle::OnTriggerEnter2D(engine::Collider2D* other) {
 void CheckRigidbodiesNumPuzzle::OnTriggerExit2D(engine::Collider2D* other) {
   if (other && counted.Remove(*other)) --rigidbodiesInArea;
 }
+
+void CheckRigidbodiesNumPuzzle::OnTriggerExitDestroyed2D(std::uint64_t colliderId) {
+  if (counted.Remove(colliderId)) --rigidbodiesInArea;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/elements/counted_colliders.h"
@@ -12,6 +13,7 @@ class CheckRigidbodiesNumPuzzle : public PhysicalTriggerPuzzle {
 
   void OnTriggerEnter2D(engine::Collider2D* other) override;
   void OnTriggerExit2D(engine::Collider2D* other) override;
+  void OnTriggerExitDestroyed2D(std::uint64_t colliderId) override;
 
   int RigidbodiesInArea() const { return rigidbodiesInArea; }
 

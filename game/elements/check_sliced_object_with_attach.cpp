@@ -22,3 +22,7 @@ void CheckSlicedObjectWithAttach::OnTriggerEnter2D(engine::Collider2D* other) {
 void CheckSlicedObjectWithAttach::OnTriggerExit2D(engine::Collider2D* other) {
   if (other && counted.Remove(*other)) --rigidbodiesInArea;
 }
+
+void CheckSlicedObjectWithAttach::OnTriggerExitDestroyed2D(std::uint64_t colliderId) {
+  if (counted.Remove(colliderId)) --rigidbodiesInArea;
+}

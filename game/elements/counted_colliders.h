@@ -13,8 +13,10 @@ class CountedColliders {
  public:
   void Add(const engine::Collider2D& collider) { ids_.push_back(collider.id()); }
   // True when the collider was counted; it is then forgotten.
-  bool Remove(const engine::Collider2D& collider) {
-    auto it = std::find(ids_.begin(), ids_.end(), collider.id());
+  bool Remove(const engine::Collider2D& collider) { return Remove(collider.id()); }
+  // A destroyed collider is known by its id only.
+  bool Remove(std::uint64_t colliderId) {
+    auto it = std::find(ids_.begin(), ids_.end(), colliderId);
     if (it == ids_.end()) return false;
     ids_.erase(it);
     return true;

@@ -263,7 +263,7 @@ void LevelController::OnLevelWon() {
   LevelFinished();
   const bool needShuffle = IsLastLevelNow();
   _progressService.SetLevelIndex(_progressService.LevelIndex() + 1);
-  _progressService.SetLevelShowNumber(_progressService.LevelShowNumber() + 1);
+  _progressService.SetLevelShowNumber(ProgressService::CountUp(_progressService.LevelShowNumber()));
   _levelFactory.PreloadLevel(_progressService.LevelIndex(), needShuffle);
   // Read again: a lap end has just moved the play position. Not awaited; it records the next
   // level's GUID and starts its fetch so the next start may find it cached.

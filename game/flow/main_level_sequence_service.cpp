@@ -1,6 +1,7 @@
 #include "game/flow/main_level_sequence_service.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
@@ -29,13 +30,18 @@ void MainLevelSequenceService::Initialize() {
                        " has no levels; no level can be played");
   }
 
-  if (MyTools::IsBlank(remote)) {
+  levelSequencesIndexes.clear();
+  if (!MyTools::IsBlank(remote)) {
+    levelSequencesIndexes = MyTools::ConvertNumStringToIntList(remote, 0, levelsInList);
+    // A level count of 0 would turn off the wrap of the play position and the lap end.
+    if (levelSequencesIndexes.empty())
+      engine::Log::Warning("Remote level order \"" + remote +
+                           "\" gives no usable entry; playing the level list in its own order");
+  }
+  if (levelSequencesIndexes.empty()) {
     _progressService.SetLevelsCount(levelsInList);
-    levelSequencesIndexes.clear();
     return;
   }
-
-  levelSequencesIndexes = MyTools::ConvertNumStringToIntList(remote, 0, levelsInList);
   _progressService.SetLevelsCount(static_cast<int>(levelSequencesIndexes.size()));
 
   if (WasContentAdded()) {
@@ -47,13 +53,21 @@ void MainLevelSequenceService::Initialize() {
     SetSavedLevelSequence(remote);
   } else {
     // Mid-lap: keep playing the order reshuffled at the last lap end.
-    levelSequencesIndexes = MyTools::ConvertNumStringToIntList(SavedLevelSequence(), 0, levelsInList);
+    std::vector<int> saved = MyTools::ConvertNumStringToIntList(SavedLevelSequence(), 0, levelsInList);
+    if (!saved.empty()) {
+      levelSequencesIndexes = std::move(saved);
+    } else {
+      // An empty order would make positions index the level list and stop the reshuffle for good.
+      engine::Log::Warning(std::string("Stored level order \"") + SavedSequenceKey +
+                           "\" gives no usable entry; using the remote order");
+      SetSavedLevelSequence(remote);
+    }
   }
 }
 
 std::string MainLevelSequenceService::GetLevelByIndex(int index, bool needShuffle) {
   if (needShuffle) {
-    _progressService.SetLap(_progressService.Lap() + 1);
+    _progressService.SetLap(ProgressService::CountUp(_progressService.Lap()));
     _progressService.SetLevelIndex(skipStartLevelsNumAfterLap);
     if (!MyTools::IsBlank(SavedLevelSequence())) ShuffleLevelIndexes();
   }

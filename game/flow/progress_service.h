@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 namespace engine {
 class PreferenceStore;
 }
@@ -27,6 +29,12 @@ class ProgressService {
 
   int Lap() const;
   void SetLap(int value);
+
+  // The shown number and the lap only count up: one more, held at the largest int rather than
+  // wrapping to a negative count.
+  static constexpr int CountUp(int value) {
+    return value < std::numeric_limits<int>::max() ? value + 1 : value;
+  }
 
   int LevelsCount() const { return levelsCount_; }
   void SetLevelsCount(int value) { levelsCount_ = value; }

@@ -37,6 +37,15 @@ bool PhysicalErasableMesh::CheckPlacement() const {
                        " degrees in the world, which the cut does not follow; the erasable is not usable");
     return false;
   }
+  // Its own scale too: the collider follows it, but the drawn mesh and the cut are made unscaled,
+  // so they would disagree. A picture is sized by its sprite instead.
+  const engine::Vec3 own = go->transform().localScale();
+  if (IsScaled(own)) {
+    engine::Log::Error("PhysicalErasableMesh on '" + go->Path() + "': scaled by " +
+                       (std::ostringstream() << own.x << " x " << own.y).str() +
+                       ", which the cut does not follow; the erasable is not usable");
+    return false;
+  }
   for (const engine::GameObject* a = go->parent(); a; a = a->parent()) {
     if (IsScaled(a->transform().localScale())) {
       engine::Log::Error("PhysicalErasableMesh on '" + go->Path() + "': its parent '" + a->Path() +

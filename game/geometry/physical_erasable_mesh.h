@@ -76,8 +76,8 @@ class PhysicalErasableMesh : public Ombrel::PuzzleElement, public IErasable {
   bool IsHintActive() const { return isHintActive; }
 
  private:
-  // The cut ignores rotation and the ancestors' scale; an erasable placed with them would be cut
-  // where the player does not see it.
+  // The cut ignores rotation and scale (its own or its ancestors'); an erasable placed with them
+  // would be cut where the player does not see it.
   bool CheckPlacement() const;
 
   engine::Ref<IHintMeshErasable> _hintMeshErasable;

@@ -31,15 +31,10 @@ engine::Routine ConnectionService::PingRoutine(std::string address, float timeLi
     co_await engine::NextFrame();
   }
 
-  bool answer;
-  if (ping.HasReply()) {
-    // A reply is connectivity however fast it came: a local answer can take 0 ms.
-    answer = true;
-  } else if (ping.Error().empty()) {
-    // The request ran out its own time without a reply: silence, as at the deadline.
-    answer = false;
-  } else {
-    // The echo could not be sent at all: fall back on the platform's view of the network.
+  // A reply is connectivity however fast it came (a local answer can take 0 ms). A request that
+  // ended without one, refused or timed out on its own, says nothing: ask the platform instead.
+  bool answer = ping.HasReply();
+  if (!answer) {
     const engine::NetworkReachability reach = reachability ? reachability() : engine::CurrentReachability();
     answer = reach != engine::NetworkReachability::NotReachable;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "engine/core/layers.h"
 #include "engine/input/input.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,6 +27,28 @@ TEST(ApplicationRun, StartsWithThePointerUp) {
   application.RunFrame();
   EXPECT_EQ(application.Finish(), 0);
   engine::Input::Reset();
+}
+
+// The settings name layers for the run only: a test or run after it starts without them.
+TEST(ApplicationRun, ItsLayerNamesEndWithIt) {
+  rubout_test::TempDir dir{"app-run"};
+  app::CommandLine options;
+  options.headless = true;
+  options.frames = 1;
+  options.seed = 1;
+  options.dataDir = (dir.path() / "data").string();
+  options.sdkLogFile = (dir.path() / "sdk.jsonl").string();
+  {
+    app::Application application(options);
+    application.SetHeadlessScale(0.25f);
+    ASSERT_EQ(application.Start(), 0);
+    EXPECT_EQ(engine::Layers::NameToLayer("Erase"), 8);
+    application.RunFrame();
+    EXPECT_EQ(application.Finish(), 0);
+  }
+  EXPECT_EQ(engine::Layers::NameToLayer("Erase"), -1);
+  EXPECT_EQ(engine::Layers::NameToLayer("Water"), -1);
+  EXPECT_EQ(engine::Layers::NameToLayer("Default"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -145,11 +148,49 @@ TEST_F(PhysicsEventsTest, HandlersMayDestroyTheOtherSide) {
   auto* box = DynamicBox(rt, "Box", {0, 0}, {1, 1});
   box->AddComponent<MessageLog>();
   engine::Ref<engine::GameObject> boxRef(box);
+  const std::string boxId = std::to_string(box->GetComponent<engine::Collider2D>()->id());
   rt.RunFrame();
   EXPECT_FALSE(boxRef);
   EXPECT_EQ(zoneLog->Take(), Messages{"TriggerEnter:Box"}) << "the log came before the destroyer";
   rt.RunFrames(3);
-  EXPECT_TRUE(zoneLog->messages.empty()) << "the exit of a destroyed collider is not delivered";
+  EXPECT_EQ(zoneLog->Take(), Messages{"TriggerExitDestroyed:" + boxId})
+      << "named by id: the collider is gone";
+}
+
+// However a touching collider goes away, the zone hears one exit, at the next step.
+TEST_F(PhysicsEventsTest, DestroyingATouchingColliderQueuesAnExitByIdToTheNextStep) {
+  struct Case {
+    const char* how;
+    std::function<void(engine::Runtime&, engine::GameObject*)> remove;
+  };
+  const Case cases[] = {
+      {"Destroy the object", [](engine::Runtime& rt, engine::GameObject* box) { rt.Destroy(box); }},
+      {"DestroyImmediate the object",
+       [](engine::Runtime& rt, engine::GameObject* box) { rt.DestroyImmediate(box); }},
+      {"Destroy the collider",
+       [](engine::Runtime& rt, engine::GameObject* box) {
+         rt.Destroy(box->GetComponent<engine::Collider2D>());
+       }},
+      {"Destroy the parent", [](engine::Runtime& rt, engine::GameObject* box) { rt.Destroy(box->parent()); }},
+  };
+  for (const Case& c : cases) {
+    engine::Runtime rt;
+    auto* zone = StaticBox(rt, "Zone", {0, 0}, {4, 2});
+    zone->GetComponent<engine::Collider2D>()->SetIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<MessageLog>();
+    auto* holder = rt.scene().CreateGameObject("Holder");
+    auto* box = DynamicBox(rt, "Box", {0, 0}, {1, 1});
+    box->SetParent(holder);
+    box->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    const std::string boxId = std::to_string(box->GetComponent<engine::Collider2D>()->id());
+    rt.RunFrame();
+    ASSERT_EQ(zoneLog->Take(), Messages{"TriggerEnter:Box"}) << c.how;
+
+    c.remove(rt, box);
+    EXPECT_TRUE(zoneLog->messages.empty()) << c.how << ": nothing is delivered outside the step";
+    rt.RunFrames(3);
+    EXPECT_EQ(zoneLog->Take(), Messages{"TriggerExitDestroyed:" + boxId}) << c.how;
+  }
 }
 
 TEST_F(PhysicsEventsTest, GetContactsListsTouchingColliders) {

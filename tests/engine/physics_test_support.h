@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class MessageLog : public engine::Component {
   void OnTriggerEnter2D(engine::Collider2D* other) override { Note("TriggerEnter", other); }
   void OnTriggerStay2D(engine::Collider2D* other) override { stays++, (void)other; }
   void OnTriggerExit2D(engine::Collider2D* other) override { Note("TriggerExit", other); }
+  void OnTriggerExitDestroyed2D(std::uint64_t colliderId) override {
+    messages.push_back("TriggerExitDestroyed:" + std::to_string(colliderId));
+  }
   void OnCollisionEnter2D(const engine::Collision2D& c) override {
     Note("CollisionEnter", c.collider);
     lastCollision = c;

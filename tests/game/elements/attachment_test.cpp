@@ -93,6 +93,11 @@ TEST_F(AttachmentTest, ZoneCountsOnlyPiecesCarryingAnAttachment) {
   MoveTo(bare, {-20, 0});
   rt.RunFrames(2);
   EXPECT_EQ(zone->RigidbodiesInArea(), 1);
+
+  // Destroyed inside, the carrier is no longer counted.
+  rt.Destroy(carrier);
+  rt.RunFrames(2);
+  EXPECT_EQ(zone->RigidbodiesInArea(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,40 @@ TEST_F(TriggerZoneTest, LeavingSubtractsOnlyCollidersCountedOnEntry) {
   MoveTo(twin, {0, 20});
   rt.RunFrames(2);
   EXPECT_EQ(zone->RigidbodiesInArea(), 0);
+}
+
+// A counted body that goes away inside the zone is taken off, whether it is switched off or destroyed.
+TEST_F(TriggerZoneTest, ABodyDestroyedInsideIsNoLongerCounted) {
+  struct Case {
+    const char* how;
+    std::function<void(engine::Runtime&, engine::GameObject*)> remove;
+  };
+  const Case cases[] = {
+      {"deactivated", [](engine::Runtime&, engine::GameObject* box) { box->SetActive(false); }},
+      {"object destroyed", [](engine::Runtime& rt, engine::GameObject* box) { rt.Destroy(box); }},
+      {"collider destroyed",
+       [](engine::Runtime& rt, engine::GameObject* box) {
+         rt.Destroy(box->GetComponent<engine::Collider2D>());
+       }},
+  };
+  for (const Case& c : cases) {
+    engine::Runtime rt;
+    auto* zone = AddConfigured<CheckRigidbodiesNumPuzzle>(rt, StaticBox(rt, "Zone", {0, 0}, {4, 2}),
+                                                          [](auto& z) { z.rigidbodiesNumToWin = 2; });
+    auto* stays = Body(rt, "Stays", {-1, 0}, 5);
+    auto* box = Body(rt, "Box", {1, 0}, 5);
+    rt.RunFrames(2);
+    ASSERT_EQ(zone->RigidbodiesInArea(), 2) << c.how;
+
+    c.remove(rt, box);
+    rt.RunFrames(2);
+    zone->CheckWin(TouchPhase::Moved, false);
+    EXPECT_EQ(zone->RigidbodiesInArea(), 1) << c.how;
+    EXPECT_FALSE(zone->IsCompleted()) << c.how << ": one body is inside, two are needed";
+    MoveTo(stays, {20, 0});
+    rt.RunFrames(2);
+    EXPECT_EQ(zone->RigidbodiesInArea(), 0) << c.how;
+  }
 }
 
 TEST_F(TriggerZoneTest, HoldTimeLooksOnlyAtTheLastTest) {

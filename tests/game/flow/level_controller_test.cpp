@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -592,6 +593,19 @@ TEST_F(LevelControllerTest, TheSameLevelAtTheNextPositionLoadsAgainAndARestartMe
   EXPECT_TRUE(controller->IsLevelPlaying());
   EXPECT_EQ(LevelsOnScene(), 1);
   EXPECT_EQ(progress.LevelIndex(), 1);
+}
+
+TEST_F(LevelControllerTest, AWinAtTheLargestCountsHoldsThemThereInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  prefs.SetInt(Infrastructure::ProgressService::LevelShowNumKey, kMax);
+  prefs.SetInt(Infrastructure::ProgressService::LapKey, kMax);
+  prefs.SetInt(Infrastructure::ProgressService::LevelIndexKey, 1);
+  // Winning the last of two positions ends a lap as well.
+  Play({Level({Element("W", "FakeWinnable", R"("completed": true)")}),
+        Level({Element("W", "FakeWinnable", R"("completed": true)")})});
+  Check();
+  EXPECT_EQ(progress.LevelShowNumber(), kMax);
+  EXPECT_EQ(progress.Lap(), kMax);
 }
 
 TEST_F(LevelControllerTest, RequestsWhileTheFirstLevelLoadsAreIgnoredAndLogged) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -159,6 +160,14 @@ TEST_P(LevelOrderStart, BuildsTheOrderAndUpdatesTheStoredProgress) {
   EXPECT_EQ(prefs->GetInt("ClassicLevelIndexKey"), p.storedIndex);
 }
 
+// Lines about an order that gave nothing usable (other warnings, about the store, may come too).
+int UnusableOrderWarnings(const engine::LogCapture& log) {
+  const auto& entries = log.Entries();
+  return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const engine::LogEntry& e) {
+    return e.level == engine::LogLevel::Warning && e.text.find("level order") != std::string::npos;
+  }));
+}
+
 Ints Parsed(const std::string& order, int levels) {
   engine::LogCapture quiet;
   return MyTools::ConvertNumStringToIntList(order, 0, levels);
@@ -182,8 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Position 110 is not reset; it reads 10 through the wrap.
         StartCase{"ContentDeleted", 120, kOrder120, 1, 110, kOrder100, 200, Parsed(kOrder100, 200), 100, 100,
                   kOrder100, 1, 110},
-        // A remote order with nothing usable: no levels in the order, so the position goes to 20.
-        StartCase{"ContentDeletedToNothing", 5, "0 1 2 3 4", 1, 3, "x 99", 10, {}, 0, 0, "x 99", 1, 20},
+        // A remote order with nothing usable counts as none: the level list plays and the saved
+        // values stay as they are.
+        StartCase{
+            "RemoteOrderWithNothingUsable", 5, "0 1 2 3 4", 1, 3, "x 99", 10, {}, 10, 5, "0 1 2 3 4", 1, 3},
+        StartCase{
+            "RemoteOrderOutOfTheIntRange", 0, "", 0, 4, "99999999999999999999", 10, {}, 10, 0, "", 0, 4},
+        StartCase{"RemoteOrderWithAnEmptyPieceOneLevelTooFew", 0, "", 0, 4, "1,,2", 2, {}, 2, 0, "", 0, 4},
         StartCase{"SameLengthFirstLapTakesTheNewOrder",
                   3,
                   "1 2 3",
@@ -211,6 +225,62 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   1}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(LevelOrderTest, RemoteOrderWithNothingUsableIsWarnedOnceAndTheLapStillWraps) {
+  Store(0, "", 0, 4);
+  engine::LogCapture log;
+  auto& service = Start("1,,2", 5);
+  EXPECT_EQ(UnusableOrderWarnings(log), 1);
+  EXPECT_TRUE(log.Contains("1,,2", engine::LogLevel::Warning));
+
+  // After the last level the play position wraps and the lap ends, as with no remote order.
+  EXPECT_EQ(progress->LevelsCount(), 5);
+  progress->SetLevelIndex(progress->LevelIndex() + 1);
+  EXPECT_EQ(progress->LevelIndex(), 0);
+  EXPECT_EQ(service.GetLevelByIndex(progress->LevelIndex(), true), Level(0));
+  EXPECT_EQ(progress->Lap(), 1);
+}
+
+// A stored order of another type, missing or with no usable entry in a later lap.
+struct UnusableSavedCase {
+  const char* name;
+  std::function<void(engine::PreferenceStore&)> store;
+};
+
+class LevelOrderUnusableSaved : public LevelOrderTest,
+                                public testing::WithParamInterface<UnusableSavedCase> {};
+
+TEST_P(LevelOrderUnusableSaved, CountsAsAbsentAndTheRemoteOrderIsUsedAndStoredAgain) {
+  Store(4, "", 1, 0);
+  prefs->DeleteKey("SavedSequence");
+  GetParam().store(*prefs);
+  engine::LogCapture log;
+  auto& service = Start("4 12 3 2", 15);
+
+  EXPECT_EQ(service.LevelSequencesIndexes(), (Ints{4, 12, 3, 2}));
+  EXPECT_EQ(service.GetLevelByIndex(1, false), Level(12));
+  EXPECT_EQ(prefs->GetString("SavedSequence"), "4 12 3 2");
+  EXPECT_EQ(UnusableOrderWarnings(log), 1);
+  EXPECT_TRUE(log.Contains("SavedSequence", engine::LogLevel::Warning));
+
+  // The lap end reshuffles the order again instead of looping over the first levels.
+  progress->SetLevelIndex(progress->LevelsCount());
+  const std::string next = service.GetLevelByIndex(progress->LevelIndex(), true);
+  EXPECT_EQ(next, Level(service.LevelSequencesIndexes()[0]));
+  EXPECT_EQ(Parsed(prefs->GetString("SavedSequence"), 15), service.LevelSequencesIndexes());
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelOrder, LevelOrderUnusableSaved,
+                         testing::Values(UnusableSavedCase{"Missing", [](engine::PreferenceStore&) {}},
+                                         UnusableSavedCase{"AnInt",
+                                                           [](engine::PreferenceStore& p) {
+                                                             p.SetInt("SavedSequence", 7);
+                                                           }},
+                                         UnusableSavedCase{"NothingUsable",
+                                                           [](engine::PreferenceStore& p) {
+                                                             p.SetString("SavedSequence", "x 99");
+                                                           }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelOrderTest, ContentDeletedPositionReadsModuloTheNewLength) {
   Store(120, kOrder120, 1, 110);

@@ -388,7 +388,9 @@ TEST_F(ErasableMeshTest, PlacementTheCutCannotFollowIsRefused) {
   };
   const PlacementCase cases[] = {
       {"plain", 0, 0, {1, 1, 1}, {1, 1, 1}, true},
-      {"own_scale_is_kept", 0, 0, {2, 1.5f, 1}, {1, 1, 1}, true},
+      // The collider follows its own scale, the drawn mesh and the cut do not.
+      {"own_scale", 0, 0, {2, 1.5f, 1}, {1, 1, 1}, false},
+      {"own_mirror", 0, 0, {-1, 1, 1}, {1, 1, 1}, false},
       {"full_turn", 360, 0, {1, 1, 1}, {1, 1, 1}, true},
       {"rotated", 30, 0, {1, 1, 1}, {1, 1, 1}, false},
       {"rotated_parent", 0, 90, {1, 1, 1}, {1, 1, 1}, false},

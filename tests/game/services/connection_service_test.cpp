@@ -20,7 +20,10 @@ using rubout_test::EchoScript;
 struct CheckWorld {
   CheckWorld() {
     service = rt.scene().CreateGameObject("ConnectionService")->AddComponent<ConnectionService>();
-    service->SetEchoStarter(rubout_test::FakeEcho(echo, rt));
+    service->SetEchoStarter(
+        [this, start = rubout_test::FakeEcho(echo, rt)](const std::string& address, double timeout) {
+          return start(address, echoTimeout > 0 ? echoTimeout : timeout);
+        });
     service->SetReachabilityQuery([this] { return reachability; });
   }
 
@@ -42,6 +45,8 @@ struct CheckWorld {
   engine::Runtime rt;
   std::shared_ptr<EchoScript> echo = std::make_shared<EchoScript>();
   NetworkReachability reachability = NetworkReachability::ViaLocalNetwork;
+  // When set, the request gives up on its own after this long, before the check's limit.
+  double echoTimeout = 0;
   ConnectionService* service = nullptr;
   int calls = 0;
   std::optional<bool> answer;
@@ -70,22 +75,27 @@ TEST(ConnectionServiceTest, AnswersFromTheEchoElseFromReachability) {
     const char* what;
     double replyAt;
     bool noSocket;
+    double echoTimeout;
     NetworkReachability reachability;
     bool answer;
     std::int64_t atFrame;
   };
   const Case cases[] = {
       // Seen in the poll right after sending, the reply measures 0 ms; it is still a reply.
-      {"instant reply, no network interface", 0, false, NetworkReachability::NotReachable, true, 0},
-      {"reply after 0.2 s", 0.2, false, NetworkReachability::NotReachable, true, 12},
-      {"no echo possible, local network", -1, true, NetworkReachability::ViaLocalNetwork, true, 0},
-      {"no echo possible, carrier", -1, true, NetworkReachability::ViaCarrier, true, 0},
-      {"no echo possible, no network", -1, true, NetworkReachability::NotReachable, false, 0},
+      {"instant reply, no network interface", 0, false, 0, NetworkReachability::NotReachable, true, 0},
+      {"reply after 0.2 s", 0.2, false, 0, NetworkReachability::NotReachable, true, 12},
+      {"no echo possible, local network", -1, true, 0, NetworkReachability::ViaLocalNetwork, true, 0},
+      {"no echo possible, carrier", -1, true, 0, NetworkReachability::ViaCarrier, true, 0},
+      {"no echo possible, no network", -1, true, 0, NetworkReachability::NotReachable, false, 0},
+      // The request ends by itself at 0.5 s, before the check's own limit of 1.5 s.
+      {"echo timed out, local network", -1, false, 0.5, NetworkReachability::ViaLocalNetwork, true, 30},
+      {"echo timed out, no network", -1, false, 0.5, NetworkReachability::NotReachable, false, 30},
   };
   for (const Case& c : cases) {
     CheckWorld w;
     w.echo->replyAt = c.replyAt;
     w.echo->noSocket = c.noSocket;
+    w.echoTimeout = c.echoTimeout;
     w.reachability = c.reachability;
     w.Check(-1);
     w.RunUntilAnswered(200);
