@@ -1,6 +1,8 @@
 #include "game/geometry/polygons_executor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -34,7 +36,77 @@ struct PointHash {
   }
 };
 
+struct Box {
+  int64_t minX, minY, maxX, maxY;
+  bool Meets(const Box& o) const {
+    return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+  }
+};
+
+Box BoxOf(const Path64& path) {
+  Box b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  for (const Point64& p : path) {
+    b.minX = std::min(b.minX, p.X);
+    b.minY = std::min(b.minY, p.Y);
+    b.maxX = std::max(b.maxX, p.X);
+    b.maxY = std::max(b.maxY, p.Y);
+  }
+  return b;
+}
+
+int FindRoot(std::vector<int>& parent, int i) {
+  while (parent[i] != i) i = parent[i] = parent[parent[i]];
+  return i;
+}
+
 }  // namespace
+
+Paths64 PolygonsExecutor::CutTouched(const Paths64& before, Paths64 simplified, const Path64& clipVerts) {
+  const size_t count = simplified.size();
+  if (before.size() != count) return CreateSolution(simplified, clipVerts);
+  // Paths whose boxes meet, directly or through others, go together: an outer with its holes and
+  // islands, and shapes that touch. Apart from those, the non-zero rule cannot join two paths.
+  std::vector<Box> boxes(count);
+  for (size_t i = 0; i < count; ++i) boxes[i] = BoxOf(simplified[i]);
+  std::vector<int> order(count), parent(count);
+  for (size_t i = 0; i < count; ++i) order[i] = parent[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return boxes[a].minX < boxes[b].minX; });
+  for (size_t i = 0; i < count; ++i) {
+    const Box& bi = boxes[order[i]];
+    for (size_t j = i + 1; j < count && boxes[order[j]].minX <= bi.maxX; ++j) {
+      if (bi.Meets(boxes[order[j]])) parent[FindRoot(parent, order[i])] = FindRoot(parent, order[j]);
+    }
+  }
+  // A group goes through the clipper when the stroke's box meets one of its paths or the
+  // simplification changed one; the others are already the clipper's own output and stay as they are.
+  const bool hasClip = clipVerts.size() >= 3;
+  const Box stroke = BoxOf(clipVerts);
+  std::vector<bool> touchedGroup(count, false);
+  for (size_t i = 0; i < count; ++i) {
+    if (simplified[i].size() != before[i].size() || (hasClip && stroke.Meets(boxes[i])))
+      touchedGroup[FindRoot(parent, static_cast<int>(i))] = true;
+  }
+  Paths64 touched;
+  for (size_t i = 0; i < count; ++i) {
+    if (touchedGroup[FindRoot(parent, static_cast<int>(i))]) touched.push_back(simplified[i]);
+  }
+  if (touched.empty()) return simplified;
+  if (touched.size() == count) return CreateSolution(simplified, clipVerts);
+  // The cut of the touched groups takes the place of the first of them; the rest keep theirs.
+  Paths64 cut = CreateSolution(touched, clipVerts);
+  Paths64 out;
+  out.reserve(count - touched.size() + cut.size());
+  bool placed = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!touchedGroup[FindRoot(parent, static_cast<int>(i))]) {
+      out.push_back(std::move(simplified[i]));
+    } else if (!placed) {
+      placed = true;
+      for (Path64& p : cut) out.push_back(std::move(p));
+    }
+  }
+  return out;
+}
 
 Paths64 PolygonsExecutor::BoundaryLoops(const Paths64& triangles) {
   // Each triangle is a cycle of directed edges. An edge and its reverse add nothing to the winding
@@ -138,8 +210,7 @@ bool PolygonsExecutor::ExecuteClip(const IErasingLine& erasingLine, engine::Coll
     clip.reserve(vertices->size());
     for (const engine::Vec3& v : *vertices) clip.push_back(VectorEx::ToVector2i(v - position));
   }
-  lastSolution = SimplifyPaths(lastSolution, kSimplifyEpsilon, true);
-  lastSolution = CreateSolution(lastSolution, clip);
+  lastSolution = CutTouched(lastSolution, SimplifyPaths(lastSolution, kSimplifyEpsilon, true), clip);
   if (!execute) return true;
 
   const float ratio = static_cast<float>(std::fabs(Area(lastSolution)) / startAreaSize);

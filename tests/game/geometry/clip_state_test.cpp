@@ -475,4 +475,63 @@ TEST_F(ErasableMeshTest, StartShapeIsTheUnionOfTheStartMeshTriangles) {
   }
 }
 
+// Each held frame cuts only the groups of paths the stroke's box meets (or the simplification
+// changed); the others are carried through in their places, and the shape is the full cut's shape.
+TEST(CutTouched, CarriesUntouchedGroupsThroughInPlace) {
+  using PolygonCut::Path64;
+  using PolygonCut::Paths64;
+  auto square = [](int64_t x, int64_t y, int64_t size) {
+    return Path64{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+  };
+  auto hole = [&](int64_t x, int64_t y, int64_t size) {
+    Path64 p = square(x, y, size);
+    return Path64(p.rbegin(), p.rend());
+  };
+  // Three islands in a row, the middle one with a hole; each as the clipper gives it.
+  const Paths64 shape = PolygonCut::Difference({square(0, 0, 100000), square(200000, 0, 100000),
+                                                hole(240000, 40000, 20000), square(400000, 0, 100000)},
+                                               {});
+  ASSERT_EQ(shape.size(), 4u);
+  struct Case {
+    const char* name;
+    Path64 stroke;
+    std::vector<std::pair<size_t, size_t>> carried;  // (place in the output, path of shape) unchanged
+  };
+  const Case cases[] = {
+      {"far away", square(900000, 900000, 1000), {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      {"bites the first", square(90000, 90000, 20000), {{1, 1}, {2, 2}, {3, 3}}},
+      {"bites the middle outer, away from its hole", square(290000, 90000, 20000), {{0, 0}, {3, 3}}},
+      {"bites the last", square(490000, 0, 20000), {{0, 0}, {1, 1}, {2, 2}}},
+      {"no stroke", {}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Paths64 out = PolygonCut::PolygonsExecutor::CutTouched(shape, shape, c.stroke);
+    const Paths64 full = PolygonCut::PolygonsExecutor::CreateSolution(shape, c.stroke);
+    EXPECT_EQ(PolygonCut::Area(out), PolygonCut::Area(full));
+    EXPECT_TRUE(PolygonCut::Difference(out, full).empty());
+    EXPECT_TRUE(PolygonCut::Difference(full, out).empty());
+    ASSERT_EQ(out.size(), full.size());
+    // Carried paths are the very paths given, in their places; the cut takes the place of the first
+    // path it replaces.
+    for (const auto& [at, from] : c.carried) EXPECT_EQ(out[at], shape[from]) << "output path " << at;
+    if (c.carried.size() < shape.size()) {
+      EXPECT_NE(out, shape);
+    }
+    // Every hole still directly follows an outer.
+    EXPECT_GT(PolygonCut::Area(out.front()), 0);
+  }
+  // A path the simplification changed goes through the clipper even when the stroke misses it: the
+  // simplified outline may cross itself, and only the clipper mends that.
+  Paths64 before = shape;
+  before[0].push_back({0, 50000});
+  Paths64 simplified = shape;
+  simplified[0] = {{0, 0}, {100000, 100000}, {100000, 0}, {0, 100000}};  // a bow tie
+  const Paths64 out =
+      PolygonCut::PolygonsExecutor::CutTouched(before, simplified, square(900000, 900000, 1000));
+  const Paths64 full = PolygonCut::PolygonsExecutor::CreateSolution(simplified, {});
+  EXPECT_EQ(PolygonCut::Area(out), PolygonCut::Area(full));
+  EXPECT_GT(PolygonCut::Area(out), PolygonCut::Area(simplified));
+}
+
 }  // namespace
