@@ -534,4 +534,61 @@ TEST(CutTouched, CarriesUntouchedGroupsThroughInPlace) {
   EXPECT_GT(PolygonCut::Area(out), PolygonCut::Area(simplified));
 }
 
+// Held frames over long jagged and random outlines, with holes and islands, bitten at their edges,
+// punched inside and missed: each frame's cut must be the full cut's shape, exactly, with every
+// hole after an outer.
+TEST(CutTouched, CutsLongOutlinesExactlyAsTheFullCut) {
+  using PolygonCut::Path64;
+  using PolygonCut::Paths64;
+  uint32_t seed = 4242;
+  auto uniform = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / 16777216.0;
+  };
+  auto ring = [&](int n, double cx, double cy, double r, double tooth, bool random, bool clockwise) {
+    Path64 p;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n * (clockwise ? -1 : 1);
+      const double radius = random ? r * (0.8 + 0.2 * uniform()) : r - ((i % 2) ? tooth : 0);
+      p.push_back(
+          {std::llround((cx + radius * std::cos(a)) * 1e5), std::llround((cy + radius * std::sin(a)) * 1e5)});
+    }
+    return p;
+  };
+  struct Case {
+    const char* name;
+    int vertices;
+    bool random, holes;
+  };
+  const Case cases[] = {{"jagged 100", 100, false, false},        {"jagged 1000", 1000, false, false},
+                        {"jagged 4000", 4000, false, false},      {"random 1000", 1000, true, false},
+                        {"jagged with holes", 2000, false, true}, {"random with holes", 2000, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paths64 start = {ring(c.vertices, 0, 0, 4, 0.05, c.random, false)};
+    if (c.holes) {
+      start.push_back(ring(c.vertices / 2, 1, 0, 1.5, 0.05, c.random, true));    // a hole
+      start.push_back(ring(c.vertices / 4, 1, 0, 0.7, 0.05, c.random, false));   // an island in it
+      start.push_back(ring(c.vertices / 4, -2, -1, 0.6, 0.05, c.random, true));  // another hole
+    }
+    Paths64 shape = PolygonCut::Difference(start, {});
+    for (int frame = 0; frame < 12; ++frame) {
+      // Mostly bites at the edge, sometimes a punch inside or a stroke that misses.
+      const double a = 2 * M_PI * uniform();
+      const double d = frame % 4 == 3 ? 1.0 * uniform() : (frame % 5 == 4 ? 7.0 : 4.0);
+      const Path64 stroke = ring(20, d * std::cos(a), d * std::sin(a), 0.3 + 0.8 * uniform(), 0, false, true);
+      const Paths64 simplified =
+          PolygonCut::SimplifyPaths(shape, PolygonCut::PolygonsExecutor::kSimplifyEpsilon);
+      const Paths64 got = PolygonCut::PolygonsExecutor::CutTouched(shape, simplified, stroke);
+      const Paths64 full = PolygonCut::PolygonsExecutor::CreateSolution(simplified, stroke);
+      ASSERT_EQ(PolygonCut::Area(got), PolygonCut::Area(full)) << "frame " << frame;
+      EXPECT_TRUE(PolygonCut::Difference(got, full).empty()) << "frame " << frame;
+      EXPECT_TRUE(PolygonCut::Difference(full, got).empty()) << "frame " << frame;
+      ASSERT_FALSE(got.empty());
+      EXPECT_GT(PolygonCut::Area(got.front()), 0) << "frame " << frame << ": a hole before any outer";
+      shape = got;
+    }
+  }
+}
+
 }  // namespace
