@@ -10,16 +10,20 @@
 namespace engine {
 namespace {
 
-double Cross(Vec2 o, Vec2 a, Vec2 b) {
-  return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
-         (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
-}
+// Points in double precision: floats convert exactly, and so do integer clipping coordinates
+// below 2^26, whose cross products then stay exact too.
+struct Point {
+  double x, y;
+  bool operator==(const Point&) const = default;
+};
+
+double Cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 // Sweep from the top down: vertices in order of falling y, then rising x, so horizontal edges
 // need no special case. Edge e runs from vertex e to its ring successor.
 class Sweep {
  public:
-  std::vector<Vec2> pts;
+  std::vector<Point> pts;
   std::vector<int> next, prev;
   std::vector<int> rank;  // place in the sweep order
   bool failed = false;
@@ -67,13 +71,13 @@ struct EdgeLess {
 };
 
 // Whether two edges without a shared vertex meet anywhere, ends and overlaps included.
-bool Meet(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1) {
+bool Meet(Point a0, Point a1, Point b0, Point b1) {
   const double o1 = Cross(a0, a1, b0), o2 = Cross(a0, a1, b1);
   const double o3 = Cross(b0, b1, a0), o4 = Cross(b0, b1, a1);
   if (((o1 > 0 && o2 > 0) || (o1 < 0 && o2 < 0)) || ((o3 > 0 && o4 > 0) || (o3 < 0 && o4 < 0))) return false;
   if (o1 != 0 || o2 != 0 || o3 != 0 || o4 != 0) return true;
   // All on one line: they meet when their extents overlap.
-  auto overlap = [](float p0, float p1, float q0, float q1) {
+  auto overlap = [](double p0, double p1, double q0, double q1) {
     return std::max(std::min(p0, p1), std::min(q0, q1)) <= std::min(std::max(p0, p1), std::max(q0, q1));
   };
   return overlap(a0.x, a1.x, b0.x, b1.x) && overlap(a0.y, a1.y, b0.y, b1.y);
@@ -149,14 +153,14 @@ bool TriangulatePiece(const std::vector<int>& poly, const Sweep& s, std::vector<
   return true;
 }
 
-}  // namespace
-
-std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vector<Vec2>>& rings) {
-  Sweep s;
+// Loads the rings, dropping consecutive repeats and rings of fewer than three points.
+template <typename P>
+bool LoadRings(const std::vector<std::vector<P>>& rings, Sweep& s) {
   for (const auto& ring : rings) {
     const size_t first = s.pts.size();
-    for (Vec2 p : ring) {
-      if (!IsFinite(p)) return std::nullopt;
+    for (const P& q : ring) {
+      const Point p{static_cast<double>(q.x), static_cast<double>(q.y)};
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
       if (s.pts.size() > first && s.pts.back() == p) continue;
       s.pts.push_back(p);
     }
@@ -171,9 +175,13 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
       s.prev.push_back(static_cast<int>(first + (i + count - 1) % count));
     }
   }
+  return true;
+}
+
+// The sweep proper: ranks the vertices, checks that no edges meet, and finds the diagonals that cut
+// the region into y-monotone pieces and which side of each edge the region lies on.
+bool Partition(Sweep& s, std::vector<std::pair<int, int>>& diagonals, std::vector<char>& interiorEast) {
   const int n = static_cast<int>(s.pts.size());
-  MonotoneTriangles result;
-  if (n == 0) return result;
 
   std::vector<int> order(static_cast<size_t>(n));
   std::iota(order.begin(), order.end(), 0);
@@ -185,17 +193,17 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
   s.rank.resize(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     s.rank[order[k]] = k;
-    if (k > 0 && s.pts[order[k]] == s.pts[order[k - 1]]) return std::nullopt;  // vertices meet
+    if (k > 0 && s.pts[order[k]] == s.pts[order[k - 1]]) return false;  // vertices meet
   }
 
   // ---- split into monotone pieces (diagonals from each split and merge vertex) ----
   using Status = std::set<int, EdgeLess>;
   Status status{EdgeLess{&s}};
   std::vector<Status::iterator> where(static_cast<size_t>(n));
-  std::vector<char> inStatus(static_cast<size_t>(n), 0), interiorEast(static_cast<size_t>(n), 0);
+  std::vector<char> inStatus(static_cast<size_t>(n), 0);
+  interiorEast.assign(static_cast<size_t>(n), 0);
   std::vector<char> isMerge(static_cast<size_t>(n), 0);
   std::vector<int> helper(static_cast<size_t>(n), -1);
-  std::vector<std::pair<int, int>> diagonals;
 
   auto check = [&](int a, int b) {
     if (a == s.next[b] || b == s.next[a] || a == b) return;  // ring neighbours share their vertex
@@ -235,7 +243,7 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
     const bool pBelow = s.rank[p] > s.rank[v], qBelow = s.rank[q] > s.rank[v];
     if (pBelow && qBelow) {
       const double side = Cross(s.pts[v], s.pts[q], s.pts[p]);
-      if (side == 0) return std::nullopt;
+      if (side == 0) return false;
       const int west = side > 0 ? outEdge : inEdge, east = side > 0 ? inEdge : outEdge;
       const int left = westOf(v);
       if (left < 0 || !interiorEast[left]) {  // start: the region begins here
@@ -250,7 +258,7 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
       insert(west);
       insert(east);
     } else if (!pBelow && !qBelow) {
-      if (!inStatus[inEdge] || !inStatus[outEdge]) return std::nullopt;
+      if (!inStatus[inEdge] || !inStatus[outEdge]) return false;
       int west, east;
       if (std::next(where[inEdge]) == where[outEdge]) {
         west = inEdge;
@@ -259,7 +267,7 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
         west = outEdge;
         east = inEdge;
       } else {
-        return std::nullopt;
+        return false;
       }
       if (interiorEast[west]) {  // end: the region closes here
         joinMergeHelper(v, west);
@@ -270,14 +278,14 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
         erase(west);
         erase(east);
         const int left = westOf(v);
-        if (left < 0 || !interiorEast[left]) return std::nullopt;
+        if (left < 0 || !interiorEast[left]) return false;
         joinMergeHelper(v, left);
         helper[left] = v;
         isMerge[v] = 1;
       }
     } else {
       const int up = pBelow ? outEdge : inEdge, down = pBelow ? inEdge : outEdge;
-      if (!inStatus[up]) return std::nullopt;
+      if (!inStatus[up]) return false;
       interiorEast[down] = interiorEast[up];
       if (interiorEast[up]) {
         joinMergeHelper(v, up);
@@ -287,14 +295,35 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
       } else {
         erase(up);
         const int left = westOf(v);
-        if (left < 0 || !interiorEast[left]) return std::nullopt;
+        if (left < 0 || !interiorEast[left]) return false;
         joinMergeHelper(v, left);
         helper[left] = v;
         insert(down);
       }
     }
   }
-  if (s.failed || !status.empty()) return std::nullopt;
+  return !s.failed && status.empty();
+}
+
+}  // namespace
+
+bool RingsAreSimple(const std::vector<std::vector<Vec2d>>& rings) {
+  Sweep s;
+  if (!LoadRings(rings, s)) return false;
+  std::vector<std::pair<int, int>> diagonals;
+  std::vector<char> interiorEast;
+  return Partition(s, diagonals, interiorEast);
+}
+
+std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vector<Vec2>>& rings) {
+  Sweep s;
+  if (!LoadRings(rings, s)) return std::nullopt;
+  const int n = static_cast<int>(s.pts.size());
+  MonotoneTriangles result;
+  if (n == 0) return result;
+  std::vector<std::pair<int, int>> diagonals;
+  std::vector<char> interiorEast;
+  if (!Partition(s, diagonals, interiorEast)) return std::nullopt;
 
   // ---- walk the pieces: half-edges with the region on their left ----
   // Half-edge 2e runs along ring edge e, 2e + 1 against it; diagonals follow, both ways inside.
@@ -327,10 +356,10 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
   for (int v = 0; v < n; ++v) {
     auto first = out.begin() + start[v], last = out.begin() + start[v + 1];
     if (last - first > 2) {
-      const Vec2 o = s.pts[v];
+      const Point o = s.pts[v];
       auto upper = [&](int h) {
-        const Vec2 d = s.pts[to[h]] - o;
-        return d.y > 0 || (d.y == 0 && d.x > 0);
+        const Point t = s.pts[to[h]];
+        return t.y > o.y || (t.y == o.y && t.x > o.x);
       };
       std::sort(first, last, [&](int a, int b) {
         const bool ua = upper(a), ub = upper(b);
@@ -368,7 +397,7 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
   double boundary = 0, scale = 0, covered = 0;
   for (int e = 0; e < n; ++e) {
     const int h = inside[2 * e] ? 2 * e : 2 * e + 1;
-    const double term = Cross(Vec2{0, 0}, s.pts[from[h]], s.pts[to[h]]);
+    const double term = Cross(Point{0, 0}, s.pts[from[h]], s.pts[to[h]]);
     boundary += term;
     scale += std::fabs(term);
   }
@@ -380,7 +409,8 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
     covered += std::fabs(area);
   }
   if (!(std::fabs(covered - boundary) <= 1e-9 * scale)) return std::nullopt;
-  result.vertices = std::move(s.pts);
+  result.vertices.reserve(s.pts.size());
+  for (const Point& p : s.pts) result.vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
   return result;
 }
 

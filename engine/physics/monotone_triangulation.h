@@ -21,4 +21,12 @@ struct MonotoneTriangles {
 };
 std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vector<Vec2>>& rings);
 
+// Whether the same sweep takes the rings: each ring simple, no two vertices at one place, no edge
+// meeting another but ring neighbours at their shared vertex. Exact while every coordinate is an
+// integer below 2^25 in magnitude (clipping units), as then no product rounds.
+struct Vec2d {
+  double x = 0, y = 0;
+};
+bool RingsAreSimple(const std::vector<std::vector<Vec2d>>& rings);
+
 }  // namespace engine

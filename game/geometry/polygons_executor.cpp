@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/monotone_triangulation.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/mesh.h"
 #include "game/geometry/composite_mesh_component.h"
@@ -315,6 +316,25 @@ Paths64 PolygonsExecutor::CutTouched(const Paths64& before, Paths64 simplified, 
   return out;
 }
 
+Paths64 PolygonsExecutor::MergedOutline(const Paths64& loops, const Path64& clipVerts) {
+  // One simple counter-clockwise loop that the clip misses is already what the clipper would give
+  // back, and the clipper's merging is quadratic on long jagged outlines.
+  if (loops.size() == 1 && loops[0].size() >= 3 && !BoxOf(loops[0]).Meets(BoxOf(clipVerts)) &&
+      Area(loops[0]) > 0) {
+    constexpr int64_t kExact = int64_t{1} << 25;
+    std::vector<std::vector<engine::Vec2d>> rings(1);
+    bool exact = true;
+    for (size_t i = 0; i < loops[0].size(); ++i) {
+      const Point64& p = loops[0][i];
+      exact = exact && !(p == loops[0][(i + 1) % loops[0].size()]);
+      exact = exact && p.X < kExact && p.X > -kExact && p.Y < kExact && p.Y > -kExact;
+      rings[0].push_back({static_cast<double>(p.X), static_cast<double>(p.Y)});
+    }
+    if (exact && engine::RingsAreSimple(rings)) return loops;
+  }
+  return CreateSolution(loops, clipVerts);
+}
+
 Paths64 PolygonsExecutor::BoundaryLoops(const Paths64& triangles) {
   // Each triangle is a cycle of directed edges. An edge and its reverse add nothing to the winding
   // anywhere, so cancelling such pairs and walking what is left into closed loops gives paths with
@@ -389,7 +409,7 @@ void PolygonsExecutor::Init(PhysicalErasableMesh* physicalErasable, engine::Poly
   const Path64 far = {VectorEx::ToVector2i(engine::Vec2{100, 100}),
                       VectorEx::ToVector2i(engine::Vec2{101, 101}),
                       VectorEx::ToVector2i(engine::Vec2{103, 105})};
-  startSolution = CreateSolution(BoundaryLoops(triangles), far);
+  startSolution = MergedOutline(BoundaryLoops(triangles), far);
   lastSolution = startSolution;
   startAreaSize = std::fabs(Area(lastSolution));
 }

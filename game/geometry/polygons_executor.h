@@ -52,6 +52,10 @@ class PolygonsExecutor {
   // others are carried through in their places.
   static Paths64 CutTouched(const Paths64& before, Paths64 simplified, const Path64& clipVerts);
 
+  // loops minus clipVerts, without the clipper where the answer is plain: a lone simple loop that
+  // the clip misses comes back as it is.
+  static Paths64 MergedOutline(const Paths64& loops, const Path64& clipVerts);
+
   // Closed loops whose winding equals that of the triangles everywhere: their outline, for clipping.
   static Paths64 BoundaryLoops(const Paths64& triangles);
 

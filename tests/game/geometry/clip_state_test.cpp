@@ -591,4 +591,55 @@ TEST(CutTouched, CutsLongOutlinesExactlyAsTheFullCut) {
   }
 }
 
+// The start outline skips the clipper only where the clipper would give the very loop back.
+TEST(MergedOutline, IsTheClippersOwnAnswer) {
+  using PolygonCut::Path64;
+  using PolygonCut::Paths64;
+  auto jagged = [](int n, double r, bool clockwise) {
+    Path64 p;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n * (clockwise ? -1 : 1);
+      const double radius = r - ((i % 2) ? 0.05 : 0);
+      p.push_back({std::llround(radius * std::cos(a) * 1e5), std::llround(radius * std::sin(a) * 1e5)});
+    }
+    return p;
+  };
+  // Same cycle of points, wherever each starts.
+  auto sameCycle = [](const Path64& a, const Path64& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t s = 0; s < b.size(); ++s) {
+      if (!(b[s] == a[0])) continue;
+      bool all = true;
+      for (size_t i = 0; all && i < a.size(); ++i) all = a[i] == b[(s + i) % b.size()];
+      if (all) return true;
+    }
+    return false;
+  };
+  const Path64 far = {{10000000, 10000000}, {10100000, 10100000}, {10300000, 10500000}};
+  const Path64 straight = {
+      {0, 0}, {50000, 0}, {100000, 0}, {100000, 100000}, {0, 100000}};  // a point mid-edge
+  const Path64 figureEight = {{0, 0},           {100000, 0},      {100000, 100000}, {200000, 100000},
+                              {200000, 200000}, {100000, 200000}, {100000, 100000}, {0, 100000}};
+  const std::vector<Paths64> cases = {{jagged(500, 2, false)},
+                                      {jagged(3000, 4, false)},
+                                      {straight},
+                                      {jagged(500, 2, true)},
+                                      {figureEight},
+                                      {jagged(500, 2, false), jagged(100, 1, true)},
+                                      {Path64{{0, 0}, {100000, 0}, {100000, 0}, {0, 100000}}}};
+  for (size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    const Paths64 got = PolygonCut::PolygonsExecutor::MergedOutline(cases[c], far);
+    const Paths64 full = PolygonCut::PolygonsExecutor::CreateSolution(cases[c], far);
+    ASSERT_EQ(got.size(), full.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(sameCycle(got[i], full[i])) << "path " << i;
+  }
+  // A clip that reaches the loop is always the clipper's.
+  const Paths64 bitten = PolygonCut::PolygonsExecutor::MergedOutline(
+      {jagged(500, 2, false)}, {{190000, -10000}, {250000, -10000}, {250000, 10000}});
+  EXPECT_EQ(PolygonCut::Area(bitten),
+            PolygonCut::Area(PolygonCut::PolygonsExecutor::CreateSolution(
+                {jagged(500, 2, false)}, {{190000, -10000}, {250000, -10000}, {250000, 10000}})));
+}
+
 }  // namespace
