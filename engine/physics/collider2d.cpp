@@ -475,9 +475,21 @@ void Collider2D::DestroyFixtures() {
     if (OwnerOf(e->contact->GetFixtureA()) == this || OwnerOf(e->contact->GetFixtureB()) == this)
       e->other->SetAwake(true);
   }
+  // Box2D recomputes a dynamic body's mass after every fixture it destroys, which is quadratic in
+  // their number, and the body's mass is kept by us anyway. A body out of the simulation has no
+  // contacts and no broad-phase proxies, so kinematic for the while it loses nothing but that work;
+  // it is put back as it was, asleep or awake.
+  b2Body* body = frameBody_;
+  const bool batch = body->GetType() == b2_dynamicBody && !body->IsEnabled() && fixtures_.size() > 8;
+  const bool wasAwake = body->IsAwake();
+  if (batch) body->SetType(b2_kinematicBody);
   // Newest first: Box2D keeps a body's fixtures newest first and searches that list.
-  for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) frameBody_->DestroyFixture(*it);
+  for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) body->DestroyFixture(*it);
   fixtures_.clear();
+  if (batch) {
+    body->SetType(b2_dynamicBody);
+    body->SetAwake(wasAwake);
+  }
   if (attached_) attached_->massApplied_ = false;
 }
 
