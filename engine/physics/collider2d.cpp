@@ -1,6 +1,7 @@
 #include "engine/physics/collider2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -304,7 +305,11 @@ bool Collider2D::OverlapAnyPoint(std::span<const Vec2> points, Vec2 offset) cons
     float x0, y0, x1, y1;
     bool Holds(b2Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
   };
-  std::vector<Box> boxes(s.count());
+  // Most colliders are a few pieces: no allocation for those.
+  std::array<Box, 16> small;
+  std::vector<Box> large;
+  if (s.count() > small.size()) large.resize(s.count());
+  Box* boxes = s.count() > small.size() ? large.data() : small.data();
   Box all{INFINITY, INFINITY, -INFINITY, -INFINITY};
   const b2Transform identity = b2Transform(b2Vec2_zero, b2Rot(0));
   for (size_t i = 0; i < s.count(); ++i) {

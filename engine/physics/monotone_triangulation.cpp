@@ -305,6 +305,34 @@ bool Partition(Sweep& s, std::vector<std::pair<int, int>>& diagonals, std::vecto
   return !s.failed && status.empty();
 }
 
+// A lone small ring with every vertex strictly inside every edge's half-plane is convex and simple:
+// a fan covers it, without the sweep's bookkeeping (pieces are mostly such rings).
+bool FanOfConvexRing(const Sweep& s, MonotoneTriangles& out) {
+  const int n = static_cast<int>(s.pts.size());
+  if (n > 16 || s.next[n - 1] != 0) return false;
+  int sign = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    for (int k = 0; k < n; ++k) {
+      if (k == i || k == j) continue;
+      const double c = Cross(s.pts[i], s.pts[j], s.pts[k]);
+      const int side = c > 0 ? 1 : (c < 0 ? -1 : 0);
+      if (side == 0 || (sign != 0 && side != sign)) return false;
+      sign = side;
+    }
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    if (sign > 0) {
+      out.indices.insert(out.indices.end(), {0, i, i + 1});
+    } else {
+      out.indices.insert(out.indices.end(), {0, i + 1, i});
+    }
+  }
+  out.vertices.reserve(static_cast<size_t>(n));
+  for (const Point& p : s.pts) out.vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
+  return true;
+}
+
 }  // namespace
 
 bool RingsAreSimple(const std::vector<std::vector<Vec2d>>& rings) {
@@ -321,6 +349,7 @@ std::optional<MonotoneTriangles> TriangulateMonotone(const std::vector<std::vect
   const int n = static_cast<int>(s.pts.size());
   MonotoneTriangles result;
   if (n == 0) return result;
+  if (FanOfConvexRing(s, result)) return result;
   std::vector<std::pair<int, int>> diagonals;
   std::vector<char> interiorEast;
   if (!Partition(s, diagonals, interiorEast)) return std::nullopt;
