@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Points in double precision: floats convert exactly, and so do integer clipping coordinates
-// below 2^26, whose cross products then stay exact too.
+// below 2^25, whose cross products then stay exact too.
 struct Point {
   double x, y;
   bool operator==(const Point&) const = default;
