@@ -131,9 +131,79 @@ BENCHMARK(HeldFrameEraseStep)
 
 void HeldFrameEraseStepJagged(benchmark::State& state) { HeldFrames(state, Jagged); }
 BENCHMARK(HeldFrameEraseStepJagged)
-    ->ArgsProduct({{1}, {50, 500, 5000}})
+    ->ArgsProduct({{1}, {50, 500, 5000, 20000}})
     ->ArgNames({"meshes", "vertices"})
     ->Unit(benchmark::kMicrosecond);
+
+// A held frame whose stroke circles over the edge of one jagged shape, wide enough that the eraser
+// only bites its edge: the shape is cut every frame. Arg: vertices.
+constexpr float kWideRadius = 4.0f;
+void HeldFrameEraseStepJaggedTouched(benchmark::State& state) {
+  if (!Display()) return state.SkipWithError("no display");
+  engine::Runtime rt;
+  engine::GameObject* level = rt.scene().CreateGameObject("Level");
+  PolygonCut::PhysicalErasableMesh* mesh =
+      MakeErasable(rt, level, {0, 0}, {Jagged(static_cast<int>(state.range(0)), kWideRadius)});
+  ErasingDrawingController* eraser = MakeEraser(rt);
+  eraser->Move({kWideRadius, 0}, true);
+  mesh->Erase(*eraser, TouchPhase::Moved, false);
+  int frame = 0;
+  for (auto _ : state) {
+    const float a = 0.3f * static_cast<float>(frame++);
+    eraser->Move({kWideRadius + 0.1f * std::cos(a), 0.1f * std::sin(a)}, true);
+    mesh->Erase(*eraser, TouchPhase::Moved, false);
+  }
+  if (!mesh->WasInteracted()) state.SkipWithError("the stroke never touched the shape");
+  size_t kept = 0;
+  for (const auto& path : mesh->Executor()->LastSolution()) kept += path.size();
+  state.counters["kept_vertices"] = static_cast<double>(kept);
+}
+BENCHMARK(HeldFrameEraseStepJaggedTouched)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->ArgName("vertices")
+    ->Unit(benchmark::kMicrosecond);
+
+// One jagged erasable's level: start (outline, collider, mesh and clip state), the first frame the
+// finger touches it, and the finger-up that rebuilds it. Arg: vertices.
+enum class JaggedStep { LevelStart, FirstTouchingFrame, FingerUp };
+void JaggedMesh(benchmark::State& state, JaggedStep step) {
+  if (!Display()) return state.SkipWithError("no display");
+  const std::vector<engine::Vec2> outline = Jagged(static_cast<int>(state.range(0)), kWideRadius);
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      engine::Runtime rt;
+      engine::GameObject* level = rt.scene().CreateGameObject("Level");
+      ErasingDrawingController* eraser = MakeEraser(rt);
+      if (step == JaggedStep::LevelStart) state.ResumeTiming();
+      PolygonCut::PhysicalErasableMesh* mesh = MakeErasable(rt, level, {0, 0}, {outline});
+      // The collider's physics shape is built at the first query or step of the level.
+      benchmark::DoNotOptimize(mesh->GetComponent<engine::PolygonCollider2D>()->shapeCount());
+      if (step == JaggedStep::LevelStart) state.PauseTiming();
+      if (step == JaggedStep::FirstTouchingFrame) state.ResumeTiming();
+      eraser->Move({kWideRadius, 0}, true);
+      mesh->Erase(*eraser, TouchPhase::Moved, false);
+      if (step == JaggedStep::FirstTouchingFrame) state.PauseTiming();
+      if (step == JaggedStep::FingerUp) state.ResumeTiming();
+      mesh->Erase(*eraser, TouchPhase::Ended, false);
+      if (step == JaggedStep::FingerUp) state.PauseTiming();
+      if (!mesh->WasInteracted()) state.SkipWithError("the stroke never touched the shape");
+    }
+    state.ResumeTiming();
+  }
+}
+void JaggedLevelStart(benchmark::State& state) { JaggedMesh(state, JaggedStep::LevelStart); }
+void JaggedFirstTouchingFrame(benchmark::State& state) { JaggedMesh(state, JaggedStep::FirstTouchingFrame); }
+void JaggedFingerUp(benchmark::State& state) { JaggedMesh(state, JaggedStep::FingerUp); }
+BENCHMARK(JaggedLevelStart)->Arg(5000)->Arg(20000)->ArgName("vertices")->Unit(benchmark::kMillisecond);
+BENCHMARK(JaggedFirstTouchingFrame)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->ArgName("vertices")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(JaggedFingerUp)->Arg(5000)->Arg(20000)->ArgName("vertices")->Unit(benchmark::kMillisecond);
 
 // The first held frame of a level: each shape is simplified from its full outline. Arg: vertices.
 void FirstHeldFrameCut(benchmark::State& state) {
@@ -153,6 +223,7 @@ BENCHMARK(FirstHeldFrameCut)
     ->Arg(50)
     ->Arg(500)
     ->Arg(5000)
+    ->Arg(20000)
     ->ArgName("vertices")
     ->Unit(benchmark::kMicrosecond);
 
@@ -183,7 +254,13 @@ void FingerUpSlice(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(FingerUpSlice)->Arg(2)->Arg(10)->Arg(50)->ArgName("pieces")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FingerUpSlice)
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->ArgName("pieces")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

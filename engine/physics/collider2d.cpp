@@ -1,6 +1,7 @@
 #include "engine/physics/collider2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -293,6 +294,45 @@ bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
   return false;
 }
 
+bool Collider2D::OverlapAnyPoint(std::span<const Vec2> points, Vec2 offset) const {
+  const FrameShapes& s = Shapes();
+  if (s.count() == 0 || points.empty()) return false;
+  const b2Transform xf = physics_detail::PoseOf(FrameObject());
+  // Boxes in the frame's space, grown well past any rounding of TestPoint, so a point outside one
+  // is outside the shape whatever the exact test would round to.
+  constexpr float kMargin = b2_linearSlop;
+  struct Box {
+    float x0, y0, x1, y1;
+    bool Holds(b2Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+  };
+  // Most colliders are a few pieces: no allocation for those.
+  std::array<Box, 16> small;
+  std::vector<Box> large;
+  if (s.count() > small.size()) large.resize(s.count());
+  Box* boxes = s.count() > small.size() ? large.data() : small.data();
+  Box all{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  const b2Transform identity = b2Transform(b2Vec2_zero, b2Rot(0));
+  for (size_t i = 0; i < s.count(); ++i) {
+    b2AABB aabb;
+    s.at(i).ComputeAABB(&aabb, identity, 0);
+    boxes[i] = {aabb.lowerBound.x - kMargin, aabb.lowerBound.y - kMargin, aabb.upperBound.x + kMargin,
+                aabb.upperBound.y + kMargin};
+    all = {std::min(all.x0, boxes[i].x0), std::min(all.y0, boxes[i].y0), std::max(all.x1, boxes[i].x1),
+           std::max(all.y1, boxes[i].y1)};
+  }
+  for (Vec2 point : points) {
+    const Vec2 worldPoint = point + offset;
+    if (!IsFinite(worldPoint)) continue;
+    const b2Vec2 p = ToB2(worldPoint);
+    const b2Vec2 local = b2MulT(xf.q, p - xf.p);
+    if (!all.Holds(local)) continue;
+    for (size_t i = 0; i < s.count(); ++i) {
+      if (boxes[i].Holds(local) && s.at(i).TestPoint(xf, p)) return true;
+    }
+  }
+  return false;
+}
+
 Bounds Collider2D::bounds() const {
   const FrameShapes& s = Shapes();
   Vec3 pos = gameObject()->transform().position();
@@ -440,9 +480,21 @@ void Collider2D::DestroyFixtures() {
     if (OwnerOf(e->contact->GetFixtureA()) == this || OwnerOf(e->contact->GetFixtureB()) == this)
       e->other->SetAwake(true);
   }
+  // Box2D recomputes a dynamic body's mass after every fixture it destroys, which is quadratic in
+  // their number, and the body's mass is kept by us anyway. A body out of the simulation has no
+  // contacts and no broad-phase proxies, so kinematic for the while it loses nothing but that work;
+  // it is put back as it was, asleep or awake.
+  b2Body* body = frameBody_;
+  const bool batch = body->GetType() == b2_dynamicBody && !body->IsEnabled() && fixtures_.size() > 8;
+  const bool wasAwake = body->IsAwake();
+  if (batch) body->SetType(b2_kinematicBody);
   // Newest first: Box2D keeps a body's fixtures newest first and searches that list.
-  for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) frameBody_->DestroyFixture(*it);
+  for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) body->DestroyFixture(*it);
   fixtures_.clear();
+  if (batch) {
+    body->SetType(b2_dynamicBody);
+    body->SetAwake(wasAwake);
+  }
   if (attached_) attached_->massApplied_ = false;
 }
 

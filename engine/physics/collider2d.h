@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ class Collider2D : public Component {
   Bounds bounds() const;
   // Exact point-in-shape test against the current pose.
   bool OverlapPoint(Vec2 worldPoint) const;
+  // Whether any of the points, each moved by `offset` into world space, passes OverlapPoint; the
+  // same answers, with the pose looked up once and a box test before each exact one.
+  bool OverlapAnyPoint(std::span<const Vec2> points, Vec2 offset) const;
   // Colliders in the simulation that overlap this one's shape, this one excluded. Sorted by
   // creation, so repeated runs see the same order. Returns the count.
   int OverlapCollider(const ContactFilter2D& filter, ColliderList& results) const;

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/physics/monotone_triangulation.h"
+
 namespace engine {
 namespace {
 
@@ -230,6 +232,22 @@ Triangulation Triangulate(const PolygonPaths& paths) {
     if (contour.size() >= 3) contours.push_back(std::move(contour));
   }
   if (contours.empty()) return result;
+
+  // The sweep is O(n log n) on any outline it can take exactly; the tessellator, quadratic on
+  // jagged outlines, handles the rest (crossings, rings that touch).
+  {
+    std::vector<std::vector<Vec2>> rings;
+    rings.reserve(contours.size());
+    for (const auto& contour : contours) {
+      rings.emplace_back();
+      for (size_t i : contour) rings.back().push_back(state.vertices[i]);
+    }
+    if (std::optional<MonotoneTriangles> fast = TriangulateMonotone(rings)) {
+      result.vertices = std::move(fast->vertices);
+      result.indices = std::move(fast->indices);
+      return result;
+    }
+  }
 
   // The tessellator keeps pointers to these coordinates until the polygon ends.
   std::vector<std::array<GLdouble, 3>> coords(state.vertices.size());

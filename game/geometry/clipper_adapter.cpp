@@ -75,22 +75,6 @@ double PerpendicularDistanceSquared(const Point64& pt, const Point64& a, const P
   return cross * cross / (lx * lx + ly * ly);
 }
 
-size_t NextLive(size_t i, const std::vector<bool>& removed) {
-  const size_t n = removed.size();
-  do {
-    i = (i + 1) % n;
-  } while (removed[i]);
-  return i;
-}
-
-size_t PriorLive(size_t i, const std::vector<bool>& removed) {
-  const size_t n = removed.size();
-  do {
-    i = (i + n - 1) % n;
-  } while (removed[i]);
-  return i;
-}
-
 }  // namespace
 
 Paths64 Difference(const Paths64& subject, const Paths64& clip) {
@@ -160,18 +144,31 @@ Path64 SimplifyPath(const Path64& path, double epsilon, bool isClosed) {
       distSqr[i] = PerpendicularDistanceSquared(path[i], path[before], path[after]);
   };
 
+  // Neighbour links instead of scanning removed flags: the walk stays linear however many
+  // vertices have gone.
+  std::vector<size_t> nextOf(n), priorOf(n);
+  for (size_t i = 0; i < n; ++i) {
+    nextOf[i] = i + 1 == n ? 0 : i + 1;
+    priorOf[i] = i == 0 ? high : i - 1;
+  }
+  auto unlink = [&](size_t i) {
+    removed[i] = true;
+    nextOf[priorOf[i]] = nextOf[i];
+    priorOf[nextOf[i]] = priorOf[i];
+  };
+
   size_t curr = 0;
   for (;;) {
     if (distSqr[curr] > epsSqr) {
       // Walk on to the next vertex within epsilon; a full lap without one ends the work.
       const size_t start = curr;
       do {
-        curr = NextLive(curr, removed);
+        curr = nextOf[curr];
       } while (curr != start && distSqr[curr] > epsSqr);
       if (curr == start) break;
     }
-    size_t prior = PriorLive(curr, removed);
-    size_t next = NextLive(curr, removed);
+    size_t prior = priorOf[curr];
+    size_t next = nextOf[curr];
     if (next == prior) break;  // two vertices left
 
     // Drop whichever of curr and its next neighbour deviates less.
@@ -180,13 +177,13 @@ Path64 SimplifyPath(const Path64& path, double epsilon, bool isClosed) {
       prior2 = prior;
       prior = curr;
       curr = next;
-      next = NextLive(next, removed);
+      next = nextOf[next];
     } else {
-      prior2 = PriorLive(prior, removed);
+      prior2 = priorOf[prior];
     }
-    removed[curr] = true;
+    unlink(curr);
     curr = next;
-    next = NextLive(next, removed);
+    next = nextOf[next];
     recompute(curr, prior, next);
     recompute(prior, prior2, curr);
   }

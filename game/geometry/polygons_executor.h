@@ -47,6 +47,15 @@ class PolygonsExecutor {
   // lastSolution minus the one polygon clipVerts, non-zero rule.
   static Paths64 CreateSolution(const Paths64& lastSolution, const Path64& clipVerts);
 
+  // The simplified shape minus clipVerts, calling the clipper only on the groups of paths that the
+  // stroke's box meets or that the simplification changed (before is the shape before it); the
+  // others are carried through in their places.
+  static Paths64 CutTouched(const Paths64& before, Paths64 simplified, const Path64& clipVerts);
+
+  // loops minus clipVerts, without the clipper where the answer is plain: a lone simple loop that
+  // the clip misses comes back as it is.
+  static Paths64 MergedOutline(const Paths64& loops, const Path64& clipVerts);
+
   // Closed loops whose winding equals that of the triangles everywhere: their outline, for clipping.
   static Paths64 BoundaryLoops(const Paths64& triangles);
 

@@ -125,10 +125,7 @@ SliceResult Slicer::ExecuteWithRetainer(PhysicalErasableMesh& source, engine::Po
 
 bool Slicer::IsRetainerContainsPoint(const engine::Collider2D& retainer,
                                      const std::vector<engine::Vec2>& region) {
-  for (const engine::Vec2& p : region) {
-    if (retainer.OverlapPoint(p + offset)) return true;
-  }
-  return false;
+  return retainer.OverlapAnyPoint(region, offset);
 }
 
 bool Slicer::IsAllCollidersContainsPoint(const std::vector<engine::PolygonCollider2D*>& allColliders,
@@ -141,11 +138,9 @@ bool Slicer::IsAllCollidersContainsPoint(const std::vector<engine::PolygonCollid
   colliderToJoin = allColliders.front();
   for (engine::PolygonCollider2D* collider : allColliders) {
     if (collider->pathCount() == 0) continue;
-    for (const engine::Vec2& p : points) {
-      if (collider->OverlapPoint(p + offset)) {
-        colliderToJoin = collider;
-        return true;
-      }
+    if (collider->OverlapAnyPoint(points, offset)) {
+      colliderToJoin = collider;
+      return true;
     }
   }
   return false;

@@ -8,6 +8,7 @@
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "tests/engine/physics_test_support.h"
 
@@ -319,6 +320,40 @@ TEST_F(PhysicsBodyTest, NotSimulatedBodyHasNoContactsOrQueryHits) {
   body->SetSimulated(true);
   rt.RunFrames(120);
   EXPECT_NEAR(box->transform().position().y, 1.0f, 0.02f);
+}
+
+// A body out of the simulation drops many fixtures at once when its shape changes; it must come back
+// a dynamic body with the new shape's mass.
+TEST_F(PhysicsBodyTest, ShapeChangeWhileNotSimulatedKeepsTheBodyDynamic) {
+  auto* go = rt.scene().CreateGameObject("Cog");
+  go->transform().SetPosition({0, 3, 0});
+  auto* body = go->AddComponent<Rigidbody2D>();
+  body->SetUseAutoMass(true);
+  body->SetGravityScale(0);
+  auto* cog = go->AddComponent<engine::PolygonCollider2D>();
+  auto teeth = [](int n, float inner, float outer) {
+    std::vector<Vec2> p;
+    for (int i = 0; i < n; ++i) {
+      const float a = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(n);
+      const float r = (i % 2) ? inner : outer;
+      p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+  };
+  cog->SetPoints(teeth(48, 0.8f, 1.0f));
+  rt.RunFrame();
+  ASSERT_GT(cog->shapeCount(), 8);
+  body->SetSimulated(false);
+  cog->SetPoints(teeth(32, 0.4f, 0.5f));
+  rt.RunFrame();  // the fixtures are rebuilt here, out of the simulation
+  body->SetSimulated(true);
+  body->SetGravityScale(1);
+  rt.RunFrame();
+  EXPECT_EQ(body->bodyType(), RigidbodyType2D::Dynamic);
+  EXPECT_NEAR(body->mass(), cog->area(), 1e-4f);
+  const float y = go->transform().position().y;
+  rt.RunFrames(30);
+  EXPECT_LT(go->transform().position().y, y - 0.5f) << "it falls: dynamic inside the physics engine too";
 }
 
 TEST_F(PhysicsBodyTest, WorldIsPerRuntimeAndGoesWithIt) {

@@ -55,6 +55,53 @@ TEST_F(PhysicsColliderTest, PolygonWithHoleAnswersPointsExactly) {
   EXPECT_NEAR(c->area(), 13.0f, 1e-3f);
 }
 
+// The batch query must agree with one exact query per point, wherever the points fall: on
+// corners and edges, just outside, in holes, on turned and scaled bodies, on circles and boxes.
+TEST_F(PhysicsColliderTest, OverlapAnyPointAgreesWithOverlapPointEverywhere) {
+  auto* ring = Polygon("Ring", {Rect({-2, -2}, {2, 2}), Rect({-1, -1}, {1, 1})}, {3, 1});
+  ring->transform().SetRotation(30);
+  ring->transform().SetLocalScale({1.5f, 0.7f, 1});
+  auto* circleGo = rt.scene().CreateGameObject("Circle");
+  circleGo->transform().SetPosition({-4, 2, 0});
+  auto* circle = circleGo->AddComponent<engine::CircleCollider2D>();
+  circle->SetRadius(0.8f);
+  auto* boxGo = rt.scene().CreateGameObject("Box");
+  boxGo->AddComponent<engine::Rigidbody2D>();
+  boxGo->transform().SetPosition({0, -5, 0});
+  boxGo->transform().SetRotation(-65);
+  auto* box = boxGo->AddComponent<engine::BoxCollider2D>();
+  box->SetSize({2, 0.5f});
+  auto* empty = Polygon("Empty", {});
+  const engine::Collider2D* colliders[] = {ring, circle, box, empty};
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  const Vec2 offset{0.25f, -0.5f};
+  int inside = 0;
+  for (const engine::Collider2D* c : colliders) {
+    const engine::Bounds b = c->bounds();
+    for (int round = 0; round < 400; ++round) {
+      // Points over the collider's box and a little beyond, snapped to a coarse grid so that many
+      // land exactly on corners and edges of the axis-aligned parts.
+      std::vector<Vec2> points;
+      for (int k = 0; k < 1 + round % 4; ++k) {
+        Vec2 p{b.min().x - 0.5f + (b.size().x + 1) * next(), b.min().y - 0.5f + (b.size().y + 1) * next()};
+        if (round % 2) p = {std::round(p.x * 4) / 4, std::round(p.y * 4) / 4};
+        points.push_back(p - offset);
+      }
+      bool expected = false;
+      for (Vec2 p : points) expected = expected || c->OverlapPoint(p + offset);
+      inside += expected;
+      EXPECT_EQ(c->OverlapAnyPoint(points, offset), expected)
+          << c->gameObject()->name() << " round " << round;
+    }
+  }
+  EXPECT_GT(inside, 300) << "the probes must hit the shapes often";
+  EXPECT_FALSE(ring->OverlapAnyPoint({}, offset));
+}
+
 TEST_F(PhysicsColliderTest, PathChangeIsSeenByAQueryInTheSameFrame) {
   auto* stroke = Polygon("Stroke", {Rect({0, 0}, {1, 1})});
   stroke->SetIsTrigger(true);

@@ -477,4 +477,171 @@ TEST_F(ErasableMeshTest, StartShapeIsTheUnionOfTheStartMeshTriangles) {
   }
 }
 
+// Each held frame cuts only the groups of paths the stroke's box meets (or the simplification
+// changed); the others are carried through in their places, and the shape is the full cut's shape.
+TEST(CutTouched, CarriesUntouchedGroupsThroughInPlace) {
+  using PolygonCut::Path64;
+  using PolygonCut::Paths64;
+  auto square = [](int64_t x, int64_t y, int64_t size) {
+    return Path64{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+  };
+  auto hole = [&](int64_t x, int64_t y, int64_t size) {
+    Path64 p = square(x, y, size);
+    return Path64(p.rbegin(), p.rend());
+  };
+  // Three islands in a row, the middle one with a hole; each as the clipper gives it.
+  const Paths64 shape = PolygonCut::Difference({square(0, 0, 100000), square(200000, 0, 100000),
+                                                hole(240000, 40000, 20000), square(400000, 0, 100000)},
+                                               {});
+  ASSERT_EQ(shape.size(), 4u);
+  struct Case {
+    const char* name;
+    Path64 stroke;
+    std::vector<std::pair<size_t, size_t>> carried;  // (place in the output, path of shape) unchanged
+  };
+  const Case cases[] = {
+      {"far away", square(900000, 900000, 1000), {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      {"bites the first", square(90000, 90000, 20000), {{1, 1}, {2, 2}, {3, 3}}},
+      {"bites the middle outer, away from its hole", square(290000, 90000, 20000), {{0, 0}, {3, 3}}},
+      {"bites the last", square(490000, 0, 20000), {{0, 0}, {1, 1}, {2, 2}}},
+      {"no stroke", {}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Paths64 out = PolygonCut::PolygonsExecutor::CutTouched(shape, shape, c.stroke);
+    const Paths64 full = PolygonCut::PolygonsExecutor::CreateSolution(shape, c.stroke);
+    EXPECT_EQ(PolygonCut::Area(out), PolygonCut::Area(full));
+    EXPECT_TRUE(PolygonCut::Difference(out, full).empty());
+    EXPECT_TRUE(PolygonCut::Difference(full, out).empty());
+    ASSERT_EQ(out.size(), full.size());
+    // Carried paths are the very paths given, in their places; the cut takes the place of the first
+    // path it replaces.
+    for (const auto& [at, from] : c.carried) EXPECT_EQ(out[at], shape[from]) << "output path " << at;
+    if (c.carried.size() < shape.size()) {
+      EXPECT_NE(out, shape);
+    }
+    // Every hole still directly follows an outer.
+    EXPECT_GT(PolygonCut::Area(out.front()), 0);
+  }
+  // A path the simplification changed goes through the clipper even when the stroke misses it: the
+  // simplified outline may cross itself, and only the clipper mends that.
+  Paths64 before = shape;
+  before[0].push_back({0, 50000});
+  Paths64 simplified = shape;
+  simplified[0] = {{0, 0}, {100000, 100000}, {100000, 0}, {0, 100000}};  // a bow tie
+  const Paths64 out =
+      PolygonCut::PolygonsExecutor::CutTouched(before, simplified, square(900000, 900000, 1000));
+  const Paths64 full = PolygonCut::PolygonsExecutor::CreateSolution(simplified, {});
+  EXPECT_EQ(PolygonCut::Area(out), PolygonCut::Area(full));
+  EXPECT_GT(PolygonCut::Area(out), PolygonCut::Area(simplified));
+}
+
+// Held frames over long jagged and random outlines, with holes and islands, bitten at their edges,
+// punched inside and missed: each frame's cut must be the full cut's shape, exactly, with every
+// hole after an outer.
+TEST(CutTouched, CutsLongOutlinesExactlyAsTheFullCut) {
+  using PolygonCut::Path64;
+  using PolygonCut::Paths64;
+  uint32_t seed = 4242;
+  auto uniform = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / 16777216.0;
+  };
+  auto ring = [&](int n, double cx, double cy, double r, double tooth, bool random, bool clockwise) {
+    Path64 p;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n * (clockwise ? -1 : 1);
+      const double radius = random ? r * (0.8 + 0.2 * uniform()) : r - ((i % 2) ? tooth : 0);
+      p.push_back(
+          {std::llround((cx + radius * std::cos(a)) * 1e5), std::llround((cy + radius * std::sin(a)) * 1e5)});
+    }
+    return p;
+  };
+  struct Case {
+    const char* name;
+    int vertices;
+    bool random, holes;
+  };
+  const Case cases[] = {{"jagged 100", 100, false, false},        {"jagged 1000", 1000, false, false},
+                        {"jagged 4000", 4000, false, false},      {"random 1000", 1000, true, false},
+                        {"jagged with holes", 2000, false, true}, {"random with holes", 2000, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paths64 start = {ring(c.vertices, 0, 0, 4, 0.05, c.random, false)};
+    if (c.holes) {
+      start.push_back(ring(c.vertices / 2, 1, 0, 1.5, 0.05, c.random, true));    // a hole
+      start.push_back(ring(c.vertices / 4, 1, 0, 0.7, 0.05, c.random, false));   // an island in it
+      start.push_back(ring(c.vertices / 4, -2, -1, 0.6, 0.05, c.random, true));  // another hole
+    }
+    Paths64 shape = PolygonCut::Difference(start, {});
+    for (int frame = 0; frame < 12; ++frame) {
+      // Mostly bites at the edge, sometimes a punch inside or a stroke that misses.
+      const double a = 2 * M_PI * uniform();
+      const double d = frame % 4 == 3 ? 1.0 * uniform() : (frame % 5 == 4 ? 7.0 : 4.0);
+      const Path64 stroke = ring(20, d * std::cos(a), d * std::sin(a), 0.3 + 0.8 * uniform(), 0, false, true);
+      const Paths64 simplified =
+          PolygonCut::SimplifyPaths(shape, PolygonCut::PolygonsExecutor::kSimplifyEpsilon);
+      const Paths64 got = PolygonCut::PolygonsExecutor::CutTouched(shape, simplified, stroke);
+      const Paths64 full = PolygonCut::PolygonsExecutor::CreateSolution(simplified, stroke);
+      ASSERT_EQ(PolygonCut::Area(got), PolygonCut::Area(full)) << "frame " << frame;
+      EXPECT_TRUE(PolygonCut::Difference(got, full).empty()) << "frame " << frame;
+      EXPECT_TRUE(PolygonCut::Difference(full, got).empty()) << "frame " << frame;
+      ASSERT_FALSE(got.empty());
+      EXPECT_GT(PolygonCut::Area(got.front()), 0) << "frame " << frame << ": a hole before any outer";
+      shape = got;
+    }
+  }
+}
+
+// The start outline skips the clipper only where the clipper would give the very loop back.
+TEST(MergedOutline, IsTheClippersOwnAnswer) {
+  using PolygonCut::Path64;
+  using PolygonCut::Paths64;
+  auto jagged = [](int n, double r, bool clockwise) {
+    Path64 p;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n * (clockwise ? -1 : 1);
+      const double radius = r - ((i % 2) ? 0.05 : 0);
+      p.push_back({std::llround(radius * std::cos(a) * 1e5), std::llround(radius * std::sin(a) * 1e5)});
+    }
+    return p;
+  };
+  // Same cycle of points, wherever each starts.
+  auto sameCycle = [](const Path64& a, const Path64& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t s = 0; s < b.size(); ++s) {
+      if (!(b[s] == a[0])) continue;
+      bool all = true;
+      for (size_t i = 0; all && i < a.size(); ++i) all = a[i] == b[(s + i) % b.size()];
+      if (all) return true;
+    }
+    return false;
+  };
+  const Path64 far = {{10000000, 10000000}, {10100000, 10100000}, {10300000, 10500000}};
+  const Path64 straight = {
+      {0, 0}, {50000, 0}, {100000, 0}, {100000, 100000}, {0, 100000}};  // a point mid-edge
+  const Path64 figureEight = {{0, 0},           {100000, 0},      {100000, 100000}, {200000, 100000},
+                              {200000, 200000}, {100000, 200000}, {100000, 100000}, {0, 100000}};
+  const std::vector<Paths64> cases = {{jagged(500, 2, false)},
+                                      {jagged(3000, 4, false)},
+                                      {straight},
+                                      {jagged(500, 2, true)},
+                                      {figureEight},
+                                      {jagged(500, 2, false), jagged(100, 1, true)},
+                                      {Path64{{0, 0}, {100000, 0}, {100000, 0}, {0, 100000}}}};
+  for (size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    const Paths64 got = PolygonCut::PolygonsExecutor::MergedOutline(cases[c], far);
+    const Paths64 full = PolygonCut::PolygonsExecutor::CreateSolution(cases[c], far);
+    ASSERT_EQ(got.size(), full.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(sameCycle(got[i], full[i])) << "path " << i;
+  }
+  // A clip that reaches the loop is always the clipper's.
+  const Paths64 bitten = PolygonCut::PolygonsExecutor::MergedOutline(
+      {jagged(500, 2, false)}, {{190000, -10000}, {250000, -10000}, {250000, 10000}});
+  EXPECT_EQ(PolygonCut::Area(bitten),
+            PolygonCut::Area(PolygonCut::PolygonsExecutor::CreateSolution(
+                {jagged(500, 2, false)}, {{190000, -10000}, {250000, -10000}, {250000, 10000}})));
+}
+
 }  // namespace

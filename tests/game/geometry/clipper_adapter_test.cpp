@@ -271,3 +271,83 @@ TEST(ClipperAdapter, SimplifyRefusesBadEpsilon) {
     EXPECT_TRUE(log.Contains("epsilon", engine::LogLevel::Error)) << eps;
   }
 }
+
+namespace {
+
+// The simplification walk written the plain way, finding neighbours by scanning removed flags:
+// the shipped walk must give exactly this, vertex for vertex.
+Path64 ScanningSimplify(const Path64& path, double epsilon, bool isClosed) {
+  const size_t n = path.size();
+  if (n < 4) return path;
+  const double epsSqr = epsilon * epsilon;
+  const size_t high = n - 1;
+  std::vector<bool> removed(n, false);
+  std::vector<double> d(n);
+  // Coinciding neighbours count as no deviation, as in the library's own rule.
+  auto dist = [&](size_t i, size_t a, size_t b) {
+    return path[a] == path[b] ? 0.0 : DistanceSquaredToLine(path[i], path[a], path[b]);
+  };
+  auto nextLive = [&](size_t i) {
+    do i = (i + 1) % n;
+    while (removed[i]);
+    return i;
+  };
+  auto priorLive = [&](size_t i) {
+    do i = (i + n - 1) % n;
+    while (removed[i]);
+    return i;
+  };
+  constexpr double kKeep = std::numeric_limits<double>::max();
+  d[0] = isClosed ? dist(0, high, 1) : kKeep;
+  d[high] = isClosed ? dist(high, high - 1, 0) : kKeep;
+  for (size_t i = 1; i < high; ++i) d[i] = dist(i, i - 1, i + 1);
+  auto recompute = [&](size_t i, size_t a, size_t b) {
+    if (isClosed || (i != 0 && i != high)) d[i] = dist(i, a, b);
+  };
+  size_t curr = 0;
+  for (;;) {
+    if (d[curr] > epsSqr) {
+      const size_t start = curr;
+      do curr = nextLive(curr);
+      while (curr != start && d[curr] > epsSqr);
+      if (curr == start) break;
+    }
+    size_t prior = priorLive(curr), next = nextLive(curr);
+    if (next == prior) break;
+    size_t prior2;
+    if (d[next] < d[curr]) {
+      prior2 = prior;
+      prior = curr;
+      curr = next;
+      next = nextLive(next);
+    } else {
+      prior2 = priorLive(prior);
+    }
+    removed[curr] = true;
+    curr = next;
+    next = nextLive(next);
+    recompute(curr, prior, next);
+    recompute(prior, prior2, curr);
+  }
+  Path64 out;
+  for (size_t i = 0; i < n; ++i)
+    if (!removed[i]) out.push_back(path[i]);
+  return out;
+}
+
+}  // namespace
+
+TEST(ClipperAdapter, SimplifyMatchesTheScanningWalkAtEverySize) {
+  // Smooth, noisy and jagged rings (teeth deeper than epsilon), closed and open.
+  for (int count : {5, 50, 500, 5000}) {
+    for (double noise : {0.0, 800.0, 3000.0, 20000.0}) {
+      for (uint32_t seed = 1; seed <= 3; ++seed) {
+        const Path64 in = NoisyRing(count, 150000, noise, seed * 7 + static_cast<uint32_t>(count));
+        for (bool closed : {true, false}) {
+          EXPECT_EQ(PolygonCut::SimplifyPath(in, 2000, closed), ScanningSimplify(in, 2000, closed))
+              << count << " points, noise " << noise << ", seed " << seed << (closed ? " closed" : " open");
+        }
+      }
+    }
+  }
+}
