@@ -48,7 +48,8 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::SetPointerSource(std::function<PointerSample()> source) {
-  PointerSource() = std::move(source);
+  // Null gives the primary pointer back; left null, no later run would see a press.
+  PointerSource() = source ? std::move(source) : ReadPrimaryPointer;
 }
 
 void EventSystem::RunPhase() {

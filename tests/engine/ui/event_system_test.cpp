@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -223,6 +224,26 @@ TEST_F(EventSystemTest, PointerUpGoesToWhatTookThePressWhereverItIsReleased) {
   pointer.Up({100, 1300});
   EXPECT_EQ(log, (Log{"Hold.Enter", "Hold.Down", "Hold.Exit", "Hold.Up"}));
   EXPECT_EQ(clicks, 0);
+}
+
+// A replaced pointer source handed back as null reads the primary pointer again, so a scripted
+// source that a test sets and clears leaves the next game in the process its own input.
+TEST_F(EventSystemTest, ANullPointerSourceGivesThePrimaryPointerBack) {
+  auto* target = rubout_test::MakeImage(rt, "Target", canvas, {0, 0, 1080, 1000});
+  target->AddComponent<rubout_test::PointerRecorder>(&log);
+  rt.uiEventsPhase = [] { engine::EventSystem::RunPhase(); };
+  engine::EventSystem::SetPointerSource([] { return engine::PointerSample{}; });
+  engine::EventSystem::SetPointerSource(nullptr);
+  engine::Input::Reset();
+  engine::Input::BeginFrame();
+  engine::Input::Press({100, 100});
+  rt.RunFrame();
+  engine::Input::BeginFrame();
+  engine::Input::Release({100, 100});
+  rt.RunFrame();
+  engine::Input::Reset();
+  rt.uiEventsPhase = nullptr;
+  EXPECT_EQ(log, (Log{"Target.Enter", "Target.Down", "Target.Up", "Target.Click"}));
 }
 
 TEST_F(EventSystemTest, MovingWithinOneHandlerSendsNoEnterOrExit) {
