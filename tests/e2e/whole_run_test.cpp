@@ -165,7 +165,9 @@ TEST(WholeRun, ARemoteOrderOfNinetyIsReshuffledAtTheLapEndAndKeptAcrossARestart)
             std::vector<int>(order.begin() + tail, order.begin() + kLast))
       << "the tail segment moves";
 
-  // Play resumes at position 20 of the reshuffled order.
+  // Play resumes at position 20 of the reshuffled order, which here holds another level than the
+  // remote order's position 20: the level started after the restart tells which order is in force.
+  ASSERT_NE(saved[kResumePosition], order[kResumePosition]);
   const std::string resumed = ShippedLevels()[saved[kResumePosition]].name;
   EXPECT_EQ(replay.events.back().kind + " " + replay.events.back().level, "started " + resumed);
 
