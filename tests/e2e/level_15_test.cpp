@@ -73,9 +73,10 @@ TEST(Level15, CuttingTheRopeNearTheTopOfTheSwingDropsTheBallIntoTheBasket) {
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level15, won Level15");
   EXPECT_TRUE(replay.LevelCompletedLogged(15)) << replay.SdkLog();
-  const int count = static_cast<int>(rubout_test::ShippedLevels().size());
-  EXPECT_EQ(replay.Pref("ClassicLapKey", 0), count == 15 ? 1 : 0);
-  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), count == 15 ? 20 : 15);
+  const int position = rubout_test::LevelPosition("levels/level_15.json");
+  const bool last = position + 1 == static_cast<int>(rubout_test::ShippedLevels().size());
+  EXPECT_EQ(replay.Pref("ClassicLapKey", 0), last ? 1 : 0);
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), last ? 20 : position + 1);
   EXPECT_EQ(replay.Errors(), "");
 
   // Hung at (-0.5, 1.93) under the hook at (-0.5, 6.6), the rope 4.67 long.
