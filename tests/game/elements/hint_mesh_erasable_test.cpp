@@ -23,6 +23,9 @@ class HintMeshTest : public rubout_test::ErasingScene {
  protected:
   void SetUp() override {
     ErasingScene::SetUp();
+    // Names left by an earlier test or game in the process would shadow this one: a game names
+    // layer 8 "Erase".
+    engine::Layers::ResetNames();
     engine::Layers::SetName(9, "Erase");
   }
   void TearDown() override { engine::Layers::ResetNames(); }
