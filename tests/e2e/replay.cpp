@@ -101,6 +101,7 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
   options.seed = 1;
   options.dataDir = data.path().string();
   options.sdkLogFile = (dir / "sdk.jsonl").string();
+  options.sdkConfigFile = sdkConfig_;
   options.screenshotFile = screenshot;
   app::Application application(options);
   // Pictures only where a test asks for one; the logic does not depend on the drawn size.

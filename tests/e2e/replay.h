@@ -47,6 +47,8 @@ class Replay {
   // Every connection check of the game gets an echo reply, whatever network the machine running
   // the replay has (hint requests check the connection first).
   void AnswerEchoes() { answerEchoes_ = true; }
+  // Configures the simulated SDK from this file (as --sdk-config) instead of the shipped one.
+  void SdkConfig(const std::filesystem::path& file) { sdkConfig_ = file.string(); }
   // Taps the next-level button this many frames after every win.
   void TapNextAfterWins(int frames = 150);
 
@@ -90,6 +92,7 @@ class Replay {
   std::map<std::string, std::vector<engine::InputScript::Event>> levelScripts_;
   int tapNextAfter_ = -1;
   bool answerEchoes_ = false;
+  std::string sdkConfig_;
   // Level scripts and next taps, in absolute frames; `live_` plays them with `absolute_`.
   std::vector<engine::InputScript::Event> scheduled_;
   engine::InputScript live_;
