@@ -13,10 +13,9 @@
 #include "app/environment_installer.h"
 #include "app/sdk_setup.h"
 #include "app/settings.h"
-#include "game/services/vorlin_app.h"
-#include "game/ui/rate_us_popup.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/scene_templates.h"
+#include "engine/assets/template.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -25,19 +24,21 @@
 #include "engine/core/time.h"
 #include "engine/di/context.h"
 #include "engine/engine_components.h"
-#include "game/flow/game_environment.h"
-#include "game/flow/project_installer.h"
-#include "game/game_components.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/polygon_collider2d.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/event_system.h"
+#include "game/flow/game_environment.h"
+#include "game/flow/project_installer.h"
+#include "game/game_components.h"
+#include "game/services/vorlin_app.h"
+#include "game/ui/rate_us_popup.h"
 
 namespace app {
 namespace {
@@ -46,9 +47,31 @@ std::string ContentDir(const CommandLine& options) {
   return options.contentDir.empty() ? std::string(RUBOUT_DEFAULT_CONTENT_DIR) : options.contentDir;
 }
 
+constexpr const char* kProjectContextPath = "project_context.json";
+
 double SecondsNow() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The application-wide installer is content (its debug flag is switched there, without a
+// rebuild); a missing or broken file leaves a plain installer, debug off.
+engine::GameObject* MakeProjectContext(engine::Runtime& runtime, engine::AssetSystem& assets) {
+  std::vector<std::string> errors;
+  auto t = assets.Load<engine::Template>(engine::AssetRef::FromPath(kProjectContextPath), errors);
+  engine::GameObject* project = nullptr;
+  if (t && (project = t->Instantiate()) && !project->GetComponent<Ombrel::ProjectInstaller>()) {
+    errors.push_back(std::string(kProjectContextPath) + ": the root object has no ProjectInstaller");
+    engine::DestroyImmediate(project);
+    project = nullptr;
+  }
+  for (const std::string& e : errors) engine::Log::Error(e);
+  if (project) return project;
+  engine::Log::Error(std::string("using a ProjectInstaller with IsDebug off instead of ") +
+                     kProjectContextPath);
+  project = runtime.scene().CreateGameObject("ProjectContext");
+  project->AddComponent<Ombrel::ProjectInstaller>();
+  return project;
 }
 
 }  // namespace
@@ -166,17 +189,16 @@ int Application::Start() {
   // two hubs. Every scene's container resolves from it.
   s.environment = std::make_unique<Infrastructure::GameEnvironment>(Infrastructure::GameEnvironment{
       s.preferences.get(), s.assets.get(), settings.pingAddress, settings.anchorAddress});
-  engine::GameObject* project = runtime.scene().CreateGameObject("ProjectContext");
+  engine::GameObject* project = MakeProjectContext(runtime, *s.assets);
   runtime.DontDestroyOnLoad(project);
   project->AddComponent<EnvironmentInstaller>(s.environment.get());
-  project->AddComponent<Ombrel::ProjectInstaller>();
   s.projectContext = project->AddComponent<engine::di::Context>();
   s.projectContext->Install(nullptr);
   engine::UseSceneTemplates(runtime, *s.assets, engine::di::TreePreparation(&s.projectContext->container()));
 
   // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
-  s.audio = std::make_unique<engine::AudioDevice>(
-      engine::AudioDeviceOptions{.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
+  s.audio = std::make_unique<engine::AudioDevice>(engine::AudioDeviceOptions{
+      .silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
 
   // Started before the first frame; updated first thing each frame so its calls carry that frame.
   s.sdk = MakePublisherSdk(options, settings, contentDir);
@@ -234,7 +256,9 @@ void Application::RunFrame() {
   }
 }
 
-bool Application::frameLimited() const { return state_->options.frames.has_value() || state_->options.headless; }
+bool Application::frameLimited() const {
+  return state_->options.frames.has_value() || state_->options.headless;
+}
 
 std::int64_t Application::frameLimit() const {
   return state_->options.frames.value_or(state_->settings.headlessFrames);
