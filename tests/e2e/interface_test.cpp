@@ -33,8 +33,9 @@ using rubout_test::Tap;
 // Where the interface templates put what these replays press, in logical pixels.
 constexpr double kSettingsX = 125, kSettingsY = 2020;  // under the restart button
 // The settings window's panel is centred on the screen.
-constexpr double kSoundX = 280, kMusicX = 540, kSwitchY = 1420;
-constexpr double kLevelsX = 540, kLevelsY = 820;
+constexpr double kSoundX = 280, kMusicX = 540, kVibroX = 800, kSwitchY = 1360;
+// In the panel's top-left corner, in debug builds only.
+constexpr double kLevelsX = 240, kLevelsY = 1590;
 // The switcher's menu along the bottom: its step forward.
 constexpr double kStepRightX = 790, kStepRightY = 150;
 // The rating popup's stars along the middle, its Rate button below them.
@@ -62,7 +63,8 @@ TEST(InterfaceReplay, TheSettingsWindowSwitchesMusicAndSoundOffAndTheyStayOffAft
   Replay first;
   first.StartAt(0);
   first.Input(Tap(40, kSettingsX, kSettingsY) + "," + Tap(70, kMusicX, kSwitchY) + "," +
-              Tap(100, kSoundX, kSwitchY) + "," + Tap(130, kSettingsX, kSettingsY));
+              Tap(100, kSoundX, kSwitchY) + "," + Tap(115, kVibroX, kSwitchY) + "," +
+              Tap(130, kSettingsX, kSettingsY));
   std::map<std::string, bool> seen;
   first.onFrame = [&](app::Application& app, std::int64_t i) {
     // Seen before frame i runs, so after what frame i - 1 did.
@@ -81,7 +83,7 @@ TEST(InterfaceReplay, TheSettingsWindowSwitchesMusicAndSoundOffAndTheyStayOffAft
   EXPECT_FALSE(seen["debug button"]) << "the shipped debug flag is off";
   EXPECT_EQ(first.Pref("Music"), 0);
   EXPECT_EQ(first.Pref("Sound"), 0);
-  EXPECT_EQ(first.Pref("Vibration"), -1) << "untouched";
+  EXPECT_EQ(first.Pref("Vibration"), 0);
 
   // The application again, on the same data folder.
   Replay second;
@@ -163,6 +165,45 @@ TEST(InterfaceReplay, TheDebugFlagInContentLetsTheSettingsWindowOpenTheLevelSwit
     EXPECT_EQ(menuOpen, debug);
     EXPECT_EQ(replay.Story(), debug ? "started Level01, next Level01, started Level02" : "started Level01");
     EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), debug ? 1 : 0);
+  }
+}
+
+TEST(InterfaceReplay, ABrokenProjectContextIsAnErrorNamingItAndTheGamePlaysWithDebugOff) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, "project_context.json"},
+      {"no installer", R"({"name": "ProjectContext", "components": []})",
+       "the root object has no ProjectInstaller"},
+      {"wrong type",
+       R"({"name": "ProjectContext", "components": [{"type": "ProjectInstaller", "IsDebug": "yes"}]})",
+       "IsDebug"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Replay replay;
+    replay.StartAt(0);
+    replay.UseContentCopy([&](const std::filesystem::path& content) {
+      if (c.text) {
+        std::ofstream(content / "project_context.json") << c.text;
+      } else {
+        std::filesystem::remove(content / "project_context.json");
+      }
+    });
+    replay.Input(Tap(40, kSettingsX, kSettingsY));
+    bool debugButton = true;
+    replay.onFrame = [&](app::Application& app, std::int64_t i) {
+      if (i == 70) debugButton = Active(app, std::string(kPopup) + "/Panel/Debug");
+    };
+    ASSERT_TRUE(replay.Run(80)) << replay.failure;
+    EXPECT_EQ(replay.Story(), "started Level01");
+    const std::string errors = replay.Errors();
+    EXPECT_NE(errors.find("project_context.json"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    EXPECT_FALSE(debugButton);
   }
 }
 
