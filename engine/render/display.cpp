@@ -128,8 +128,13 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
       SDL_SetWindowSize(display->window_, w, h);
       SDL_SetWindowPosition(display->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    Log::Info("Display: window " + std::to_string(w) + " x " + std::to_string(h) + " in a usable area of " +
-              std::to_string(usableW) + " x " + std::to_string(usableH));
+  }
+  if (!display->headless_) {
+    int shownW = 0, shownH = 0;
+    SDL_GetWindowSize(display->window_, &shownW, &shownH);
+    Log::Info("Display: window " + std::to_string(shownW) + " x " + std::to_string(shownH) +
+              (fit ? " in a usable area of " + std::to_string(usableW) + " x " + std::to_string(usableH)
+                   : std::string(" (usable area unknown)")));
   }
   display->context_ = SDL_GL_CreateContext(display->window_);
   if (display->context_ == nullptr) {

@@ -208,14 +208,22 @@ TEST(InterfaceReplay, ABrokenProjectContextIsAnErrorNamingItAndTheGamePlaysWithD
 }
 
 TEST(InterfaceReplay, ADoubleTapOnTheHintButtonEarnsTheHint) {
-  // The second tap at several moments around the advertisement's opening.
-  for (int gap : {3, 5, 8, 14}) {
-    SCOPED_TRACE("second tap " + std::to_string(gap) + " frames after the first");
+  struct Case {
+    int gap;  // frames from the first tap to the second
+    engine::Vec2 at;
+  };
+  const engine::Vec2 hint{static_cast<float>(rubout_test::kHintX), static_cast<float>(rubout_test::kHintY)};
+  // The advertisement opens with the first tap's release; even a second tap right on its close
+  // control belongs to the tap that opened it.
+  const engine::Vec2 close = engine::PublisherSdk::kCloseRect.center();
+  for (const Case& c :
+       {Case{3, hint}, Case{5, hint}, Case{8, hint}, Case{14, hint}, Case{5, close}, Case{20, close}}) {
+    SCOPED_TRACE("second tap " + std::to_string(c.gap) + " frames after the first at " +
+                 std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
     Replay replay;
     replay.StartAt(2);
     replay.AnswerEchoes();
-    replay.Input(Tap(45, rubout_test::kHintX, rubout_test::kHintY) + "," +
-                 Tap(45 + gap, rubout_test::kHintX, rubout_test::kHintY));
+    replay.Input(Tap(45, hint.x, hint.y) + "," + Tap(45 + c.gap, c.at.x, c.at.y));
     bool hinted = false;
     app::Application* running = nullptr;
     replay.onFrame = [&](app::Application& app, std::int64_t) { running = &app; };
