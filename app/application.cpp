@@ -13,6 +13,8 @@
 #include "app/environment_installer.h"
 #include "app/sdk_setup.h"
 #include "app/settings.h"
+#include "game/services/vorlin_app.h"
+#include "game/ui/rate_us_popup.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/scene_templates.h"
 #include "engine/assets/template.h"
@@ -24,21 +26,19 @@
 #include "engine/core/time.h"
 #include "engine/di/context.h"
 #include "engine/engine_components.h"
+#include "game/flow/game_environment.h"
+#include "game/flow/project_installer.h"
+#include "game/game_components.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/polygon_collider2d.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/event_system.h"
-#include "game/flow/game_environment.h"
-#include "game/flow/project_installer.h"
-#include "game/game_components.h"
-#include "game/services/vorlin_app.h"
-#include "game/ui/rate_us_popup.h"
 
 namespace app {
 namespace {
@@ -197,8 +197,8 @@ int Application::Start() {
   engine::UseSceneTemplates(runtime, *s.assets, engine::di::TreePreparation(&s.projectContext->container()));
 
   // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
-  s.audio = std::make_unique<engine::AudioDevice>(engine::AudioDeviceOptions{
-      .silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
+  s.audio = std::make_unique<engine::AudioDevice>(
+      engine::AudioDeviceOptions{.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
 
   // Started before the first frame; updated first thing each frame so its calls carry that frame.
   s.sdk = MakePublisherSdk(options, settings, contentDir);
@@ -256,9 +256,7 @@ void Application::RunFrame() {
   }
 }
 
-bool Application::frameLimited() const {
-  return state_->options.frames.has_value() || state_->options.headless;
-}
+bool Application::frameLimited() const { return state_->options.frames.has_value() || state_->options.headless; }
 
 std::int64_t Application::frameLimit() const {
   return state_->options.frames.value_or(state_->settings.headlessFrames);

@@ -48,7 +48,7 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::SetPointerSource(std::function<PointerSample()> source) {
-  PointerSource() = std::move(source);
+  PointerSource() = source ? std::move(source) : std::function<PointerSample()>(ReadPrimaryPointer);
 }
 
 void EventSystem::RunPhase() {

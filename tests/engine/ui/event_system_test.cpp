@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -305,6 +308,25 @@ TEST_F(EventSystemTest, NoEventSystemMeansNoEvents) {
   rubout_test::ScriptedPointer pointer(bare);
   pointer.Tap({50, 50});
   EXPECT_TRUE(log.empty());
+}
+
+// A scripted source set aside with null gives the pointer back to the primary pointer, so a
+// later game in the same process still takes presses.
+TEST_F(EventSystemTest, ANullPointerSourceRestoresThePrimaryPointer) {
+  auto* box = rubout_test::MakeImage(rt, "Box", canvas, {0, 0, 500, 500});
+  box->AddComponent<rubout_test::PointerRecorder>(&log);
+  engine::EventSystem::SetPointerSource([] { return engine::PointerSample{}; });
+  engine::EventSystem::SetPointerSource(nullptr);
+  rt.uiEventsPhase = [] { engine::EventSystem::RunPhase(); };
+  engine::Input::Reset();
+  engine::Input::BeginFrame();
+  engine::Input::Press({50, 50});
+  rt.RunFrame();
+  engine::Input::BeginFrame();
+  engine::Input::Release({50, 50});
+  rt.RunFrame();
+  engine::Input::Reset();
+  EXPECT_EQ(log, (Log{"Box.Enter", "Box.Down", "Box.Up", "Box.Click"}));
 }
 
 }  // namespace
