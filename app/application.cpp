@@ -102,6 +102,8 @@ Application::Application(const CommandLine& options) : state_(std::make_unique<S
 Application::~Application() {
   // The members go in the reverse of their order in State, as the locals of a plain run would.
   if (state_->started) VorlinApp::Shutdown();
+  // The content's layer names are process-wide; a later run (or test) in this process names its own.
+  engine::Layers::ResetNames();
 }
 
 void Application::SetHeadlessScale(float scale) { state_->headlessScale = scale; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "engine/core/layers.h"
 #include "engine/input/input.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,6 +27,28 @@ TEST(ApplicationRun, StartsWithThePointerUp) {
   application.RunFrame();
   EXPECT_EQ(application.Finish(), 0);
   engine::Input::Reset();
+}
+
+// The content's layer names are process-wide: once a run is over, a later test that names its
+// own layers must not find the run's "Erase" on another layer first.
+TEST(ApplicationRun, LeavesNoLayerNamesBehind) {
+  rubout_test::TempDir dir{"app-run"};
+  app::CommandLine options;
+  options.headless = true;
+  options.frames = 1;
+  options.seed = 1;
+  options.dataDir = (dir.path() / "data").string();
+  {
+    app::Application application(options);
+    application.SetHeadlessScale(0.25f);
+    ASSERT_EQ(application.Start(), 0);
+    EXPECT_EQ(engine::Layers::NameToLayer("Erase"), 8) << "named from content/settings.json";
+    application.RunFrame();
+    EXPECT_EQ(application.Finish(), 0);
+  }
+  EXPECT_EQ(engine::Layers::NameToLayer("Erase"), -1);
+  EXPECT_EQ(engine::Layers::NameToLayer("Water"), -1);
+  engine::Layers::ResetNames();
 }
 
 }  // namespace
