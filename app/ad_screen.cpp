@@ -55,9 +55,9 @@ void AdScreen::Build() {
   Label(scene, "Title", panel_, {0, 1300, 1080, 160}, engine::PublisherSdk::kOverlayTitle, 96);
   countdown_ = Label(scene, "Countdown", panel_, {0, 1120, 1080, 120}, "", 64);
   const engine::Rect close = engine::PublisherSdk::kCloseRect;
-  engine::GameObject* closeBox = Box(scene, "Close", panel_, close);
-  closeBox->AddComponent<engine::UiImage>()->SetColor({0.3f, 0.32f, 0.38f, 1});
-  Label(scene, "Cross", closeBox, {0, 0, close.width, close.height}, "X", 72);
+  close_ = Box(scene, "Close", panel_, close);
+  close_->AddComponent<engine::UiImage>()->SetColor({0.3f, 0.32f, 0.38f, 1});
+  Label(scene, "Cross", close_, {0, 0, close.width, close.height}, "X", 72);
   panel_->SetActive(false);
 }
 
@@ -71,6 +71,8 @@ void AdScreen::LateUpdate() {
   std::optional<engine::AdOverlay> overlay = sdk_ ? sdk_->Overlay() : std::nullopt;
   Show(overlay.has_value());
   if (overlay) {
+    // Drawn only once it takes presses.
+    close_->SetActive(overlay->closeArmed);
     int seconds = static_cast<int>(std::ceil(std::max(0.0, overlay->secondsLeft)));
     countdown_->SetText(std::to_string(seconds) + (overlay->rewarded ? " s  (reward)" : " s"));
   }

@@ -33,6 +33,7 @@ class AdScreen : public engine::Component {
 
   const engine::PublisherSdk* sdk_;
   engine::GameObject* panel_ = nullptr;
+  engine::GameObject* close_ = nullptr;
   engine::Text* countdown_ = nullptr;
   bool showing_ = false;
 };

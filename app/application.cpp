@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/scene_templates.h"
+#include "engine/assets/template.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -58,9 +59,31 @@ std::string ContentDirProblem(const std::string& dir) {
   return "";
 }
 
+constexpr const char* kProjectContextPath = "project_context.json";
+
 double SecondsNow() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The application-wide installer is content (its debug flag is switched there, without a
+// rebuild); a missing or broken file leaves a plain installer, debug off.
+engine::GameObject* MakeProjectContext(engine::Runtime& runtime, engine::AssetSystem& assets) {
+  std::vector<std::string> errors;
+  auto t = assets.Load<engine::Template>(engine::AssetRef::FromPath(kProjectContextPath), errors);
+  engine::GameObject* project = nullptr;
+  if (t && (project = t->Instantiate()) && !project->GetComponent<Ombrel::ProjectInstaller>()) {
+    errors.push_back(std::string(kProjectContextPath) + ": the root object has no ProjectInstaller");
+    engine::DestroyImmediate(project);
+    project = nullptr;
+  }
+  for (const std::string& e : errors) engine::Log::Error(e);
+  if (project) return project;
+  engine::Log::Error(std::string("using a ProjectInstaller with IsDebug off instead of ") +
+                     kProjectContextPath);
+  project = runtime.scene().CreateGameObject("ProjectContext");
+  project->AddComponent<Ombrel::ProjectInstaller>();
+  return project;
 }
 
 }  // namespace
@@ -204,10 +227,9 @@ int Application::Start() {
   // two hubs. Every scene's container resolves from it.
   s.environment = std::make_unique<Infrastructure::GameEnvironment>(Infrastructure::GameEnvironment{
       s.preferences.get(), s.assets.get(), settings.pingAddress, settings.anchorAddress});
-  engine::GameObject* project = runtime.scene().CreateGameObject("ProjectContext");
+  engine::GameObject* project = MakeProjectContext(runtime, *s.assets);
   runtime.DontDestroyOnLoad(project);
   project->AddComponent<EnvironmentInstaller>(s.environment.get());
-  project->AddComponent<Ombrel::ProjectInstaller>();
   s.projectContext = project->AddComponent<engine::di::Context>();
   s.projectContext->Install(nullptr);
   engine::UseSceneTemplates(runtime, *s.assets, engine::di::TreePreparation(&s.projectContext->container()));

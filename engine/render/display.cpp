@@ -6,8 +6,10 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -39,6 +41,24 @@ int PinIfDriver(dl_phdr_info* info, size_t, void*) {
 
 int ScaledPixels(float logicalPixels, float scale) {
   return std::max(1, static_cast<int>(std::lround(logicalPixels * scale)));
+}
+
+// The usable area (without panels and docks) of the display the window opens on, the first one,
+// where it is centred; false when the video driver cannot tell.
+bool UsableArea(int& width, int& height) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return false;
+  width = usable.w;
+  height = usable.h;
+  return true;
+}
+
+// A window larger than the screen opens with its edges cut off: shrink it, shape kept, to fit
+// `width` x `height` (the frame the window manager adds included).
+void FitWindow(int& w, int& h, int width, int height) {
+  const double scale = std::min({1.0, static_cast<double>(width) / w, static_cast<double>(height) / h});
+  w = std::max(1, static_cast<int>(std::floor(w * scale)));
+  h = std::max(1, static_cast<int>(std::floor(h * scale)));
 }
 
 }  // namespace
@@ -87,12 +107,34 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
   } else {
     flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   }
-  display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      std::max(1, w), std::max(1, h), flags);
+  w = std::max(1, w);
+  h = std::max(1, h);
+  int usableW = 0, usableH = 0;
+  const bool fit = !display->headless_ && UsableArea(usableW, usableH);
+  if (fit) FitWindow(w, h, usableW, usableH);
+  display->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (display->window_ == nullptr) {
     Log::Error(std::string("Cannot open a display: no window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
+  }
+  if (fit) {
+    // The frame is known only once the window exists (and not at all without a window manager).
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(display->window_, &top, &left, &bottom, &right) == 0 &&
+        (h + top + bottom > usableH || w + left + right > usableW)) {
+      FitWindow(w, h, usableW - left - right, usableH - top - bottom);
+      SDL_SetWindowSize(display->window_, w, h);
+      SDL_SetWindowPosition(display->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  if (!display->headless_) {
+    int shownW = 0, shownH = 0;
+    SDL_GetWindowSize(display->window_, &shownW, &shownH);
+    Log::Info("Display: window " + std::to_string(shownW) + " x " + std::to_string(shownH) +
+              (fit ? " in a usable area of " + std::to_string(usableW) + " x " + std::to_string(usableH)
+                   : std::string(" (usable area unknown)")));
   }
   display->context_ = SDL_GL_CreateContext(display->window_);
   if (display->context_ == nullptr) {

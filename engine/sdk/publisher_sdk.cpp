@@ -96,6 +96,7 @@ void PublisherSdk::Show(const std::string& placement, bool rewarded, std::functi
   ad.placement = placement;
   ad.rewarded = rewarded;
   ad.earnedAtEnd = rewarded && !leavesEarly;
+  ad.shownAt = now_;
   ad.endsAt = now_ + (leavesEarly ? p.adSeconds * 0.5 : p.adSeconds);
   ad.onClosed = std::move(onClosed);
   active_ = std::move(ad);
@@ -111,7 +112,13 @@ std::optional<AdOverlay> PublisherSdk::Overlay() const {
   o.rewarded = active_->rewarded;
   o.secondsLeft = std::max(0.0, active_->endsAt - now_);
   o.closeRect = kCloseRect;
+  o.closeArmed = CloseArmed();
   return o;
+}
+
+// A small allowance keeps the arming time exact on a clock that adds up frame steps.
+bool PublisherSdk::CloseArmed() const {
+  return active_.has_value() && now_ - active_->shownAt >= kCloseArmSeconds - 1e-9;
 }
 
 bool PublisherSdk::CloseRectContains(Vec2 screenPoint) const {
@@ -120,7 +127,7 @@ bool PublisherSdk::CloseRectContains(Vec2 screenPoint) const {
 
 bool PublisherSdk::HandlePointerDown(Vec2 screenPoint) {
   if (!active_) return false;
-  if (kCloseRect.Contains(screenPoint) && !active_->closePressed) {
+  if (CloseArmed() && kCloseRect.Contains(screenPoint) && !active_->closePressed) {
     active_->closePressed = true;
     Record("close_pressed", {active_->placement});
   }

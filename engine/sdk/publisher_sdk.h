@@ -31,6 +31,8 @@ struct AdOverlay {
   double secondsLeft = 0;
   // The close control, in logical screen pixels (origin bottom left).
   Rect closeRect;
+  // The close control takes presses (and is drawn) only from kCloseArmSeconds after the show.
+  bool closeArmed = false;
 };
 
 // The publisher's advertising and analytics SDK, simulated: the remote service is out of reach, so
@@ -43,7 +45,12 @@ struct AdOverlay {
 class PublisherSdk {
  public:
   static constexpr const char* kOverlayTitle = "Advertisement";
-  static constexpr Rect kCloseRect{920, 2180, 120, 120};
+  // Top centre, where the game puts no button: a press meant for a button of the game as the
+  // advertisement comes up must not land on it.
+  static constexpr Rect kCloseRect{480, 2180, 120, 120};
+  // Presses this soon after the show belong to the tap that brought the advertisement up (or its
+  // second half, on a double tap); they cannot close it.
+  static constexpr double kCloseArmSeconds = 0.4;
 
   explicit PublisherSdk(SdkConfig config = SdkConfig::Defaults());
   PublisherSdk(const PublisherSdk&) = delete;
@@ -71,8 +78,8 @@ class PublisherSdk {
   bool IsShowingAd() const { return active_.has_value(); }
   std::optional<AdOverlay> Overlay() const;
   bool CloseRectContains(Vec2 screenPoint) const;
-  // A press while an advertisement shows: true when the press is swallowed. A press on the close
-  // control ends the advertisement early (a rewarded one not earned) at the next Update.
+  // A press while an advertisement shows: true when the press is swallowed. A press on the armed
+  // close control ends the advertisement early (a rewarded one not earned) at the next Update.
   bool HandlePointerDown(Vec2 screenPoint);
 
   void ShowBanner();
@@ -97,6 +104,7 @@ class PublisherSdk {
     std::string placement;
     bool rewarded = false;
     bool earnedAtEnd = false;
+    double shownAt = 0;
     double endsAt = 0;
     bool closePressed = false;
     std::function<void(bool)> onClosed;
@@ -115,6 +123,7 @@ class PublisherSdk {
   // Why a show cannot happen now; empty when it can.
   std::string RefusalReason(const std::string& placement) const;
   void FinishNow(Finish finish);
+  bool CloseArmed() const;
 
   SdkConfig config_;
   SdkCallLog log_;

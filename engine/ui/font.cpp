@@ -76,6 +76,15 @@ Font::~Font() {
 
 int Font::lineHeight() const { return font_ ? TTF_FontLineSkip(font_) : 0; }
 
+int Font::LineWidth(std::string_view utf8) const {
+  if (!font_ || utf8.empty()) return 0;
+  std::string text(utf8);
+  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
 TextBitmap Font::Render(std::string_view utf8, int wrapWidth, HorizontalAlign align) const {
   TextBitmap out;
   if (!font_ || utf8.empty()) return out;

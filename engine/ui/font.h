@@ -40,6 +40,8 @@ class Font {
   // UTF-8 text; lines break at '\n' and, with a wrap width above 0, where a line would pass it.
   // Empty text gives an empty bitmap; so does a failure, which is logged.
   TextBitmap Render(std::string_view utf8, int wrapWidth, HorizontalAlign align) const;
+  // The pixel width of the text set on one line (line breaks not considered); 0 on failure.
+  int LineWidth(std::string_view utf8) const;
 
  private:
   Font() = default;

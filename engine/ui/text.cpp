@@ -89,19 +89,32 @@ const TextBitmap& Text::bitmap() {
   return bitmap_;
 }
 
-void Text::Draw(UiDrawList& list, float alpha) {
+Rect Text::drawnRect() {
   RectTransform* rt = rectTransform();
-  if (!rt) return;
+  if (!rt) return {};
   Refresh();
-  if (bitmap_.empty()) return;
+  if (bitmap_.empty()) return {};
   Rect r = rt->rect();
   float w = static_cast<float>(bitmap_.width);
   float h = static_cast<float>(bitmap_.height);
-  float x = r.xMin() + (r.width - w) * HorizontalFraction(Horizontal(alignment_));
-  float y = r.yMin() + (r.height - h) * Vertical(alignment_);
   // Whole pixels keep the glyphs sharp on an unscaled canvas.
-  x = std::round(x);
-  y = std::round(y);
+  float x = std::round(r.xMin() + (r.width - w) * HorizontalFraction(Horizontal(alignment_)));
+  float y = std::round(r.yMin() + (r.height - h) * Vertical(alignment_));
+  return {x, y, w, h};
+}
+
+int Text::preferredWidth() const {
+  if (text_.empty() || fontFailed_) return 0;
+  auto font = Font::Load(fontPath_, fontSize_);
+  return font ? font->LineWidth(text_) : 0;
+}
+
+void Text::Draw(UiDrawList& list, float alpha) {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const Rect drawn = drawnRect();
+  if (bitmap_.empty()) return;
+  const float x = drawn.x, y = drawn.y, w = drawn.width, h = drawn.height;
   Mat3 m = transform().localToWorldMatrix();
   UiQuad q;
   q.corners = {m.TransformPoint({x, y}), m.TransformPoint({x, y + h}), m.TransformPoint({x + w, y + h}),

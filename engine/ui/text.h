@@ -41,6 +41,11 @@ class Text : public Graphic {
 
   // The text as drawn, white with coverage in alpha (the colour tints it).
   const TextBitmap& bitmap();
+  // Where the text is drawn, in the rectangle's local space (it may run over the rectangle);
+  // empty when there is nothing to draw.
+  Rect drawnRect();
+  // The width of the text on one line, unwrapped; 0 when empty or when the font cannot be had.
+  int preferredWidth() const;
   void Draw(UiDrawList& list, float alpha) override;
 
  private:

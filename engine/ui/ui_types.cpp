@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -59,6 +60,7 @@ void RegisterUiTypes() {
       .Field("value", &Slider::value_)
       .Field("fillRect", &Slider::fill_)
       .Field("handleRect", &Slider::handle_);
+  R::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup").Field("spacing", &HorizontalLayoutGroup::spacing_);
   R::Register<EventSystem>("EventSystem").Field("pixelDragThreshold", &EventSystem::dragThreshold_);
 }
 

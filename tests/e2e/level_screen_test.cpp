@@ -134,6 +134,8 @@ std::map<std::string, engine::Rect> Rects(app::Application& app, const std::vect
 TEST(LevelScreenReplay, PlayShowsTheLabelsAndRestartButtonAndAWinItsCheckMarkAndNextButton) {
   Replay replay;
   replay.StartAt(3);
+  // The rating popup offered after this win would cover the screen it looks at.
+  replay.DeclineRatingPrompt();
   replay.OnLevel("Level04", "level_04_win.json");
   const std::vector<std::string> elements = {
       "MainCanvas/LevelNumber/Caption", "MainCanvas/LevelNumber/Number",

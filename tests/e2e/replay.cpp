@@ -71,6 +71,33 @@ void Replay::OnLevelEvents(const std::string& level, const std::string& eventsJs
 
 void Replay::TapNextAfterWins(int frames) { tapNextAfter_ = frames; }
 
+void Replay::OnWinEvents(const std::string& eventsJson) {
+  afterWin_ = ParseEvents("{\"events\":[" + eventsJson + "]}", "events after a win");
+}
+
+void Replay::DeclineRatingPrompt() {
+  const std::filesystem::path shipped =
+      std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content/sdk/default_config.json";
+  std::string text = ReadFile(shipped);
+  const std::string agrees = "\"rating_prompt\": true";
+  const auto at = text.find(agrees);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << shipped << " has no " << agrees;
+    return;
+  }
+  text.replace(at, agrees.size(), "\"rating_prompt\": false");
+  sdkConfig_ = (dir / "sdk_config.json").string();
+  std::ofstream(sdkConfig_) << text;
+}
+
+void Replay::UseContentCopy(const std::function<void(const std::filesystem::path&)>& edit) {
+  const std::filesystem::path copy = dir / "content";
+  std::filesystem::copy(std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content", copy,
+                        std::filesystem::copy_options::recursive);
+  edit(copy);
+  contentDir_ = copy.string();
+}
+
 void Replay::Schedule(std::vector<engine::InputScript::Event> relative, std::int64_t startFrame) {
   // Whatever a level still had scheduled after this point belongs to a level that has ended; the
   // absolute events are the test's own and stay.
@@ -103,6 +130,8 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
   options.sdkLogFile = (dir / "sdk.jsonl").string();
   options.sdkConfigFile = sdkConfig_;
   options.screenshotFile = screenshot;
+  options.sdkConfigFile = sdkConfig_;
+  options.contentDir = contentDir_;
   app::Application application(options);
   // Pictures only where a test asks for one; the logic does not depend on the drawn size.
   application.SetHeadlessScale(screenshot.empty() ? 0.25f : 1.0f);
@@ -129,9 +158,12 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
   });
   hub.OnLevelWon.Subscribe([&] {
     HubEvent e = record("won");
+    std::vector<engine::InputScript::Event> after = afterWin_;
     if (tapNextAfter_ >= 0) {
-      Schedule(ParseEvents("{\"events\":[" + Tap(tapNextAfter_, kNextX, kNextY) + "]}", "next tap"), e.frame);
+      auto tap = ParseEvents("{\"events\":[" + Tap(tapNextAfter_, kNextX, kNextY) + "]}", "next tap");
+      after.insert(after.end(), tap.begin(), tap.end());
     }
+    if (!after.empty()) Schedule(after, e.frame);
   });
   hub.OnLevelFailed.Subscribe([&] { record("failed"); });
   hub.OnRestartCalled.Subscribe([&] { record("restart"); });

@@ -51,6 +51,13 @@ class Replay {
   void SdkConfig(const std::filesystem::path& file) { sdkConfig_ = file.string(); }
   // Taps the next-level button this many frames after every win.
   void TapNextAfterWins(int frames = 150);
+  // Plays inline events, frames counted from the win, after every win.
+  void OnWinEvents(const std::string& eventsJson);
+  // The SDK answers the rating prompt with no, so no rating popup covers the screen after the
+  // win of level 4 (the shipped SDK configuration otherwise).
+  void DeclineRatingPrompt();
+  // Runs on a copy of the shipped content, changed by `edit` (given the copy's folder) first.
+  void UseContentCopy(const std::function<void(const std::filesystem::path& contentDir)>& edit);
 
   // Runs the game for `frames` frames; false (with the reason in `failure`) when it could not
   // start or finish. A screenshot is taken at full size; other runs draw at a quarter.
@@ -91,6 +98,9 @@ class Replay {
   std::vector<engine::InputScript::Event> absolute_;
   std::map<std::string, std::vector<engine::InputScript::Event>> levelScripts_;
   int tapNextAfter_ = -1;
+  std::vector<engine::InputScript::Event> afterWin_;
+  std::string sdkConfig_;
+  std::string contentDir_;
   bool answerEchoes_ = false;
   std::string sdkConfig_;
   // Level scripts and next taps, in absolute frames; `live_` plays them with `absolute_`.

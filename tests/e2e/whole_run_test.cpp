@@ -72,6 +72,8 @@ TEST(WholeRun, EveryLevelInOrderAcrossTheLapWithARestartInTheMiddle) {
   Replay replay;
   PlayEveryLevelsWinScript(replay);
   replay.TapNextAfterWins(150);
+  // The rating popup offered after the win of level 4 would take the Next tap.
+  replay.DeclineRatingPrompt();
 
   // First sitting: levels 1 to 7.
   ASSERT_TRUE(replay.RunUntil(9000, [&] { return replay.Count("won") == 7; })) << replay.failure;

@@ -128,6 +128,10 @@ TEST(PublisherSdk, EveryShowCompletesExactlyOnceFromUpdate) {
        "closed_early"},
       {"interstitial closed by the close control", Placement(kAlways, 5), false, true, 0.5, 0.5 + kFrame,
        false, "closed_early"},
+      {"close control pressed before it arms", Placement(kAlways, 5), true, true, 0.3, 5.0, true,
+       "completed"},
+      {"close control pressed as it arms", Placement(kAlways, 5), true, true, 0.4, 0.4 + kFrame, false,
+       "closed_early"},
       {"rewarded show fails", Placement(kAlways, 5, true), true, true, {}, kFrame, false, "failed"},
       {"interstitial show fails", Placement(kAlways, 5, true), false, true, {}, kFrame, false, "failed"},
       {"nothing available", Placement(kNever, 5), true, true, {}, kFrame, false, "failed"},
@@ -219,6 +223,7 @@ TEST(PublisherSdk, OverlayCountsDownAndSwallowsPressesWhileShowing) {
   EXPECT_EQ(overlay->placement, "p");
   EXPECT_TRUE(overlay->rewarded);
   EXPECT_NEAR(overlay->secondsLeft, 3.0, 1e-9);
+  EXPECT_TRUE(overlay->closeArmed);
   EXPECT_TRUE(sdk.CloseRectContains(overlay->closeRect.center()));
   EXPECT_FALSE(sdk.CloseRectContains({540, 1170}));
   EXPECT_TRUE(sdk.HandlePointerDown({540, 1170})) << "a press beside the close control is swallowed";

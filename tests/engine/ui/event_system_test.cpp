@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+
 #include <string>
 #include <vector>
 

@@ -11,7 +11,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/ui/ui.h"
 #include "tests/engine/render/gl_test_support.h"
-#include "tests/game/ui/ui_world.h"
+#include "tests/game/ui/panel_world.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class LevelScreenShotTest : public rubout_test::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    world = std::make_unique<rubout_test::UiWorld>();
+    world = std::make_unique<rubout_test::PanelWorld>();
     engine::CanvasRenderer::Install();
     engine::GameObject* cameraObject = world->rt().scene().CreateGameObject("Main Camera");
     cameraObject->SetTag("MainCamera");
@@ -37,7 +37,7 @@ class LevelScreenShotTest : public rubout_test::GlTest {
     ui = world->assets.Load<UI>(engine::AssetRef::FromPath("ui/ui.json"), errors);
     for (const auto& e : errors) ADD_FAILURE() << e;
     ASSERT_TRUE(ui);
-    scene = std::make_unique<engine::di::Container>(&world->container);
+    scene = std::make_unique<engine::di::Container>(&world->panels);
     BindUI(*scene, ui);
     scene->Build();
     world->rt().RunFrame();
@@ -89,7 +89,7 @@ class LevelScreenShotTest : public rubout_test::GlTest {
     EXPECT_LT(Covered(image, path), 0.01) << path << " should not be on screen";
   }
 
-  std::unique_ptr<rubout_test::UiWorld> world;
+  std::unique_ptr<rubout_test::PanelWorld> world;
   std::shared_ptr<UI> ui;
   std::unique_ptr<engine::di::Container> scene;
 };
