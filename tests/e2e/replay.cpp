@@ -130,7 +130,6 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
   options.sdkLogFile = (dir / "sdk.jsonl").string();
   options.sdkConfigFile = sdkConfig_;
   options.screenshotFile = screenshot;
-  options.sdkConfigFile = sdkConfig_;
   options.contentDir = contentDir_;
   app::Application application(options);
   // Pictures only where a test asks for one; the logic does not depend on the drawn size.

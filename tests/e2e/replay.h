@@ -102,7 +102,6 @@ class Replay {
   std::string sdkConfig_;
   std::string contentDir_;
   bool answerEchoes_ = false;
-  std::string sdkConfig_;
   // Level scripts and next taps, in absolute frames; `live_` plays them with `absolute_`.
   std::vector<engine::InputScript::Event> scheduled_;
   engine::InputScript live_;
