@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/rope_child.h"
 #include "game/ui/loose_ui_window.h"
+#include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
 namespace {
@@ -28,8 +29,8 @@ engine::Rigidbody2D* BallBody(app::Application& app) {
 bool InBasket(engine::Vec3 p) { return p.x > 2.45f && p.x < 5.15f && p.y > -0.85f && p.y < 0.75f; }
 
 // The push sends the ball up its swing to the right; the win script cuts the rope as it rises
-// there, the ball drops into the basket, and the win stops every body of the level. Being the
-// last level, the win ends the lap.
+// there, the ball drops into the basket, and the win stops every body of the level. Play moves on
+// to the next level, or, where this is the last of the order, the win ends the lap.
 TEST(Level15, CuttingTheRopeNearTheTopOfTheSwingDropsTheBallIntoTheBasket) {
   constexpr std::int64_t kFrames = 300, kCut = 58;
   Replay replay;
@@ -57,7 +58,8 @@ TEST(Level15, CuttingTheRopeNearTheTopOfTheSwingDropsTheBallIntoTheBasket) {
       auto* child = bow->GetComponent<RopeChild>();
       bowFollowsBall = child && child->enabled() && (bow->transform().position() - p).Length() < 1.2f;
       for (int k = 0; k < 14; ++k) {
-        engine::GameObject* link = LevelPart(app, "Rope/Link" + std::string(k < 10 ? "0" : "") + std::to_string(k));
+        engine::GameObject* link =
+            LevelPart(app, "Rope/Link" + std::string(k < 10 ? "0" : "") + std::to_string(k));
         cutLinks += !link ? '?' : link->activeSelf() ? '|' : ' ';
       }
     }
@@ -71,8 +73,9 @@ TEST(Level15, CuttingTheRopeNearTheTopOfTheSwingDropsTheBallIntoTheBasket) {
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level15, won Level15");
   EXPECT_TRUE(replay.LevelCompletedLogged(15)) << replay.SdkLog();
-  EXPECT_EQ(replay.Pref("ClassicLapKey", 0), 1);
-  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 20);
+  const bool last = rubout_test::LevelFilesInOrder().size() == 15;
+  EXPECT_EQ(replay.Pref("ClassicLapKey", 0), last ? 1 : 0);
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), last ? 20 : 15);
   EXPECT_EQ(replay.Errors(), "");
 
   // Hung at (-0.5, 1.93) under the hook at (-0.5, 6.6), the rope 4.67 long.
@@ -141,8 +144,7 @@ TEST(Level15, WithAHintTheCutLaunchesTheHangingBallIntoTheBasket) {
     if (!body) return;
     if (hintedStart < 0) hintedStart = i;
     // Before the stroke, which comes 90 frames into the hinted start.
-    if (i == hintedStart + 60)
-      hungStill = body->bodyType() == engine::RigidbodyType2D::Static;
+    if (i == hintedStart + 60) hungStill = body->bodyType() == engine::RigidbodyType2D::Static;
     fastestRightward = std::max(fastestRightward, body->velocity().x);
     if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1)
       ballAtWin = body->gameObject()->transform().position();

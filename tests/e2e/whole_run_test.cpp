@@ -1,22 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
 namespace {
 
 using rubout_test::Replay;
 
-constexpr int kLevelCount = 15;
-
-std::string LevelName(int number) {
-  char name[16];
-  std::snprintf(name, sizeof name, "Level%02d", number);
-  return name;
+// "levels/level_07.json" -> "Level07", the root name every level file gives its level.
+std::string LevelName(const std::string& file) {
+  const std::string stem = std::filesystem::path(file).stem().string();
+  return "Level" + stem.substr(stem.rfind('_') + 1);
 }
 
 // The levels won so far, in order.
@@ -31,12 +29,14 @@ std::vector<std::string> Wins(const Replay& replay) {
 // leaves the game after the seventh and comes back, finishes the lap and plays on: after the lap
 // the order resumes at position 20 modulo the level count.
 TEST(WholeRun, EveryLevelInOrderAcrossTheLapWithARestartInTheMiddle) {
+  const std::vector<std::string> order = rubout_test::LevelFilesInOrder();
+  const int kLevelCount = static_cast<int>(order.size());
+  ASSERT_GT(kLevelCount, 7);
   Replay replay;
-  for (int n = 1; n <= kLevelCount; ++n) {
-    char script[32];
-    std::snprintf(script, sizeof script, "level_%02d_win.json", n);
+  for (const std::string& file : order) {
+    const std::string script = std::filesystem::path(file).stem().string() + "_win.json";
     if (std::filesystem::exists(std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "tests/e2e/scripts" / script))
-      replay.OnLevel(LevelName(n), script);
+      replay.OnLevel(LevelName(file), script);
   }
   replay.TapNextAfterWins(150);
 
@@ -51,13 +51,15 @@ TEST(WholeRun, EveryLevelInOrderAcrossTheLapWithARestartInTheMiddle) {
   const std::size_t firstSitting = replay.events.size();
   const int resume = 20 % kLevelCount;  // position 20 of the order, modulo its length
   const int wantedWins = kLevelCount + 1;
-  ASSERT_TRUE(replay.RunUntil(12000, [&] { return replay.Count("won") == wantedWins; })) << replay.failure;
+  ASSERT_TRUE(replay.RunUntil(800 * kLevelCount, [&] { return replay.Count("won") == wantedWins; }))
+      << replay.failure;
   ASSERT_GT(replay.events.size(), firstSitting);
-  EXPECT_EQ(replay.events[firstSitting].kind + " " + replay.events[firstSitting].level, "started Level08");
+  EXPECT_EQ(replay.events[firstSitting].kind + " " + replay.events[firstSitting].level,
+            "started " + LevelName(order[7]));
 
   std::vector<std::string> expected;
-  for (int n = 1; n <= kLevelCount; ++n) expected.push_back(LevelName(n));
-  expected.push_back(LevelName(resume + 1));
+  for (const std::string& file : order) expected.push_back(LevelName(file));
+  expected.push_back(LevelName(order[resume]));
   EXPECT_EQ(Wins(replay), expected) << replay.Story();
   EXPECT_EQ(replay.Count("failed"), 0) << replay.Story();
 
