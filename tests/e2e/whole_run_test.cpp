@@ -64,8 +64,10 @@ TEST(WholeRun, EveryLevelInOrderAcrossTheLapWithARestartInTheMiddle) {
   EXPECT_EQ(replay.Count("failed"), 0) << replay.Story();
 
   for (int shown = 1; shown <= wantedWins; ++shown) EXPECT_TRUE(replay.LevelCompletedLogged(shown)) << shown;
-  EXPECT_EQ(replay.Pref("ClassicLapKey", 0), 1);
-  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), resume + 1);
+  // Where position 20 is the last of the order, its win ends the next lap too.
+  const bool resumedOnTheLast = resume + 1 == kLevelCount;
+  EXPECT_EQ(replay.Pref("ClassicLapKey", 0), resumedOnTheLast ? 2 : 1);
+  EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), resumedOnTheLast ? 20 : resume + 1);
   EXPECT_EQ(replay.Pref("ClassicLevelShowNumKey"), wantedWins + 1);
   EXPECT_EQ(replay.Errors(), "");
 }
