@@ -87,7 +87,7 @@ TEST(Level24, OneStrokeBelowTheBombFillsTheCupAndRingsTheBell) {
   EXPECT_EQ(end.bombLine, "|||||");
   EXPECT_NE(end.candyLine.find(' '), std::string::npos);
   EXPECT_NE(end.ballLine.find(' '), std::string::npos);
-  EXPECT_NEAR(end.bomb.y, 3.9f, 0.3f) << "the bomb still hangs from its rope";
+  EXPECT_NEAR(end.bomb.y, 4.2f, 0.1f) << "the bomb still hangs from its rope";
   EXPECT_FALSE(end.boom);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/physics/distance_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
 #include "tests/e2e/level_order.h"
