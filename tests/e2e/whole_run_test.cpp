@@ -30,8 +30,8 @@ std::vector<std::string> Wins(const Replay& replay) {
 // the order resumes at position 20 modulo the level count.
 TEST(WholeRun, EveryLevelInOrderAcrossTheLapWithARestartInTheMiddle) {
   const std::vector<std::string> order = rubout_test::LevelFilesInOrder();
-  const int kLevelCount = static_cast<int>(order.size());
-  ASSERT_GT(kLevelCount, 7);
+  const int levelCount = static_cast<int>(order.size());
+  ASSERT_GT(levelCount, 7);
   Replay replay;
   for (const std::string& file : order) {
     const std::string script = std::filesystem::path(file).stem().string() + "_win.json";
@@ -49,9 +49,9 @@ TEST(WholeRun, EveryLevelInOrderAcrossTheLapWithARestartInTheMiddle) {
 
   // Second sitting: the application starts again at level 8, plays to the end of the lap and on.
   const std::size_t firstSitting = replay.events.size();
-  const int resume = 20 % kLevelCount;  // position 20 of the order, modulo its length
-  const int wantedWins = kLevelCount + 1;
-  ASSERT_TRUE(replay.RunUntil(800 * kLevelCount, [&] { return replay.Count("won") == wantedWins; }))
+  const int resume = 20 % levelCount;  // position 20 of the order, modulo its length
+  const int wantedWins = levelCount + 1;
+  ASSERT_TRUE(replay.RunUntil(800 * levelCount, [&] { return replay.Count("won") == wantedWins; }))
       << replay.failure;
   ASSERT_GT(replay.events.size(), firstSitting);
   EXPECT_EQ(replay.events[firstSitting].kind + " " + replay.events[firstSitting].level,
@@ -65,7 +65,7 @@ TEST(WholeRun, EveryLevelInOrderAcrossTheLapWithARestartInTheMiddle) {
 
   for (int shown = 1; shown <= wantedWins; ++shown) EXPECT_TRUE(replay.LevelCompletedLogged(shown)) << shown;
   // Where position 20 is the last of the order, its win ends the next lap too.
-  const bool resumedOnTheLast = resume + 1 == kLevelCount;
+  const bool resumedOnTheLast = resume + 1 == levelCount;
   EXPECT_EQ(replay.Pref("ClassicLapKey", 0), resumedOnTheLast ? 2 : 1);
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), resumedOnTheLast ? 20 : resume + 1);
   EXPECT_EQ(replay.Pref("ClassicLevelShowNumKey"), wantedWins + 1);
