@@ -48,7 +48,8 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::SetPointerSource(std::function<PointerSample()> source) {
-  PointerSource() = std::move(source);
+  // Null hands the pointer back; it never switches the events off.
+  PointerSource() = source ? std::move(source) : ReadPrimaryPointer;
 }
 
 void EventSystem::RunPhase() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -305,6 +306,26 @@ TEST_F(EventSystemTest, NoEventSystemMeansNoEvents) {
   rubout_test::ScriptedPointer pointer(bare);
   pointer.Tap({50, 50});
   EXPECT_TRUE(log.empty());
+}
+
+// Handing the source back with null puts the event system on the primary pointer again: a test
+// that scripted the pointer must not leave every later event system deaf.
+TEST(EventSystemPointerSource, NullGoesBackToThePrimaryPointer) {
+  engine::Runtime rt;
+  rt.scene().CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+  auto* c = rubout_test::MakeCanvas(rt, "Canvas");
+  auto* box = rubout_test::MakeImage(rt, "Box", c, {0, 0, 500, 500});
+  Log log;
+  box->AddComponent<rubout_test::PointerRecorder>(&log);
+  engine::EventSystem::SetPointerSource([] { return engine::PointerSample{}; });
+  engine::EventSystem::SetPointerSource(nullptr);
+
+  engine::Input::Reset();
+  engine::Input::BeginFrame();
+  engine::Input::Press({50, 50});
+  engine::EventSystem::RunPhase();
+  engine::Input::Reset();
+  EXPECT_EQ(log, (Log{"Box.Enter", "Box.Down"}));
 }
 
 }  // namespace
