@@ -23,6 +23,8 @@ class HintMeshTest : public rubout_test::ErasingScene {
  protected:
   void SetUp() override {
     ErasingScene::SetUp();
+    // From no names: a game run earlier in the process leaves the shipped ones, "Erase" on 8.
+    engine::Layers::ResetNames();
     engine::Layers::SetName(9, "Erase");
   }
   void TearDown() override { engine::Layers::ResetNames(); }
