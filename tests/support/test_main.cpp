@@ -23,6 +23,11 @@ class FreshDataHome : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+// Read only in the sanitizer build. Tracking dynamic TLS through __tls_get_addr makes
+// LeakSanitizer's tracer read a stale slot of the GL driver's thread-local storage at exit and
+// crash, depending on how the heap happens to be laid out.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -329,4 +329,24 @@ TEST_F(EventSystemTest, NoEventSystemMeansNoEvents) {
   EXPECT_TRUE(log.empty());
 }
 
+// Handing the source back with null puts the event system on the primary pointer again: a test
+// that scripted the pointer must not leave every later event system deaf.
+TEST(EventSystemPointerSource, NullGoesBackToThePrimaryPointer) {
+  engine::Runtime rt;
+  rt.scene().CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+  auto* c = rubout_test::MakeCanvas(rt, "Canvas");
+  auto* box = rubout_test::MakeImage(rt, "Box", c, {0, 0, 500, 500});
+  Log log;
+  box->AddComponent<rubout_test::PointerRecorder>(&log);
+  engine::EventSystem::SetPointerSource([] { return engine::PointerSample{}; });
+  engine::EventSystem::SetPointerSource(nullptr);
+
+  engine::Input::Reset();
+  engine::Input::BeginFrame();
+  engine::Input::Press({50, 50});
+  engine::EventSystem::RunPhase();
+  engine::Input::Reset();
+  EXPECT_EQ(log, (Log{"Box.Enter", "Box.Down"}));
+}
+
 }  // namespace
