@@ -7,7 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/elements/puzzle_element.h"
+#include "game/level/puzzle_element.h"
 
 // Acts once on the bodies of its object and its active descendants, at the first notification
 // (after `delay` seconds of game time when it is above 0). Later notifications change nothing.

@@ -8,8 +8,8 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider2d.h"
 #include "game/elements/block_item.h"
-#include "game/flow/i_block_area.h"
-#include "game/flow/i_erasable.h"
+#include "game/level/i_block_area.h"
+#include "game/level/i_erasable.h"
 
 // A set of forbidden boxes: a stroke that touches one is blocked until the finger is lifted. It
 // is erasable only to see the stroke; it never counts as interacted.

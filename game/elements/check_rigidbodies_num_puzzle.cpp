@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/flow/custom_tags.h"
+#include "game/level/custom_tags.h"
 
 bool CheckRigidbodiesNumPuzzle::Counts(const engine::Collider2D& collider) const {
   if (!collider.gameObject()->CompareTag(CustomTags::PuzzleTag)) return false;

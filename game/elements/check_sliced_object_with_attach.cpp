@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/flow/custom_tags.h"
 #include "game/geometry/sliced_object.h"
+#include "game/level/custom_tags.h"
 
 bool CheckSlicedObjectWithAttach::Counts(const engine::Collider2D& collider) const {
   const SlicedObject* piece = collider.gameObject()->GetComponent<SlicedObject>();

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/required_ref.h"
-#include "game/flow/custom_tags.h"
+#include "game/level/custom_tags.h"
 
 void CheckStaticPuzzlePlusPuzzle::OnAwake() {
   _contactFilter2D = engine::ContactFilter2D{};

@@ -6,7 +6,7 @@
 
 #include "engine/core/math.h"
 #include "game/elements/area_item.h"
-#include "game/flow/touch_phase.h"
+#include "game/level/touch_phase.h"
 
 // The coverage grid shared by erasable pictures and hint pieces: cells sampled every 0.1 units
 // inside an outline, marked by the points a stroke passes.

@@ -8,9 +8,9 @@
 #include "engine/core/ref.h"
 #include "game/elements/area_item.h"
 #include "game/elements/result.h"
-#include "game/flow/i_erasable.h"
-#include "game/flow/i_returnable.h"
-#include "game/flow/i_winnable.h"
+#include "game/level/i_erasable.h"
+#include "game/level/i_returnable.h"
+#include "game/level/i_winnable.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -9,11 +9,11 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/elements/puzzle_element.h"
 #include "game/elements/result.h"
-#include "game/flow/i_erasable.h"
-#include "game/flow/i_physic_hint.h"
-#include "game/flow/i_winnable.h"
+#include "game/level/i_erasable.h"
+#include "game/level/i_physic_hint.h"
+#include "game/level/i_winnable.h"
+#include "game/level/puzzle_element.h"
 
 namespace engine {
 class HingeJoint2D;

@@ -10,7 +10,7 @@
 #include "engine/physics/contact_filter2d.h"
 #include "game/elements/collision_notifier.h"
 #include "game/elements/result.h"
-#include "game/flow/i_failable.h"
+#include "game/level/i_failable.h"
 
 // A fail zone: a heavy body inside it, filtered by tags, loses the level, at once or after a hold
 // time. It polls its own collider every physics step, or listens to a collision sensor.

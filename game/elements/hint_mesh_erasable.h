@@ -8,9 +8,9 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/elements/area_item.h"
-#include "game/flow/i_erasable.h"
-#include "game/flow/i_physic_hint.h"
 #include "game/geometry/i_hint_mesh_erasable.h"
+#include "game/level/i_erasable.h"
+#include "game/level/i_physic_hint.h"
 
 namespace engine {
 class MeshRenderer;

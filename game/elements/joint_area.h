@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/contact_filter2d.h"
-#include "game/elements/puzzle_element.h"
+#include "game/level/puzzle_element.h"
 
 namespace engine {
 class HingeJoint2D;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/ref.h"
-#include "game/elements/puzzle_element.h"
-#include "game/flow/i_erasable.h"
+#include "game/level/i_erasable.h"
+#include "game/level/puzzle_element.h"
 
 namespace engine {
 class SpriteRenderer;

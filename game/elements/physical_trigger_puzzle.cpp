@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
-#include "game/flow/custom_tags.h"
+#include "game/level/custom_tags.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/elements/collision_notifier.h"
-#include "game/elements/puzzle_element.h"
-#include "game/flow/i_failable.h"
-#include "game/flow/i_winnable.h"
+#include "game/level/i_failable.h"
+#include "game/level/i_winnable.h"
+#include "game/level/puzzle_element.h"
 
 namespace engine {
 class Collider2D;

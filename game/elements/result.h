@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "game/elements/puzzle_element.h"
+#include "game/level/puzzle_element.h"
 
 // A puzzle element whose notification plays an outcome.
 class Result : public Ombrel::PuzzleElement {

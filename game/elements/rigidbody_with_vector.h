@@ -4,7 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "game/elements/puzzle_element.h"
+#include "game/level/puzzle_element.h"
 
 namespace engine {
 class Rigidbody2D;

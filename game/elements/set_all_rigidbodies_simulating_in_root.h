@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/elements/puzzle_element.h"
+#include "game/level/puzzle_element.h"
 
 // Switches the simulation of every active body in its whole hierarchy (from the topmost ancestor
 // down) on or off, found anew on each notification.

@@ -6,7 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/elements/puzzle_element.h"
+#include "game/level/puzzle_element.h"
 
 // Sets the simulated flag and then the body type of its own body, or of every body on its object
 // and its active descendants; on every notification.

@@ -4,9 +4,9 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/elements/puzzle_element.h"
 #include "game/elements/result.h"
-#include "game/flow/i_failable.h"
+#include "game/level/i_failable.h"
+#include "game/level/puzzle_element.h"
 
 namespace engine {
 class Rigidbody2D;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/routine.h"
-#include "game/elements/puzzle_element.h"
-#include "game/flow/i_failable.h"
+#include "game/level/i_failable.h"
+#include "game/level/puzzle_element.h"
 
 // A time limit: once notified, loses the level when the time runs out.
 class TimeFail : public Ombrel::PuzzleElement, public Infrastructure::IFailable {

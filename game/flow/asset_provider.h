@@ -1,5 +1,8 @@
 #pragma once
 
+// game/flow: composition on top of every other game folder: installers, the level controller, level
+// order and loading, physics tuning and the frame loop.
+
 #include <functional>
 #include <map>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/flow/i_game.h"
-#include "game/flow/touch_phase.h"
+#include "game/level/touch_phase.h"
 
 namespace engine {
 class Camera;
@@ -42,9 +42,9 @@ class ErasingGame : public engine::Component, public IGame {
 
   void Construct(ErasingDrawingController* erasingController, ErasingRender* erasingRender,
                  HoldAreaUIController* holdArea, LevelService* levelService, FluidRenderer* fluidRenderer,
-                 HintService* hintService, Assets::AssetProvider* assetProvider, ProgressService* progressService,
-                 MainLevelSequenceService* levelSequenceService, Ombrel::UIService* uiService,
-                 PhysicsController* physicsController);
+                 HintService* hintService, Assets::AssetProvider* assetProvider,
+                 ProgressService* progressService, MainLevelSequenceService* levelSequenceService,
+                 Ombrel::UIService* uiService, PhysicsController* physicsController);
 
   void InitGame() override;
   void StartGame() override;

@@ -9,14 +9,14 @@
 #include "game/flow/asset_provider.h"
 #include "game/flow/game_environment.h"
 #include "game/flow/game_loop.h"
-#include "game/flow/level_service.h"
 #include "game/flow/main_level_sequence_service.h"
 #include "game/flow/physics_controller.h"
-#include "game/flow/progress_service.h"
 #include "game/flow/remote_configs_service.h"
 #include "game/geometry/erasing_drawing_controller.h"
 #include "game/geometry/erasing_render.h"
 #include "game/geometry/fluid_renderer.h"
+#include "game/level/level_service.h"
+#include "game/level/progress_service.h"
 #include "game/services/analytics_service.h"
 #include "game/services/audio_service.h"
 #include "game/services/connection_service.h"
@@ -50,14 +50,16 @@ void GameSceneInstaller::BindServices(Container& c) {
     return std::make_unique<Assets::AssetProvider>(*env.assets, env.anchorAddress);
   });
   c.BindInterfacesAndSelf<RemoteConfigsService>();
-  c.BindInterfacesAndSelf<ProgressService>().FromFactory(
-      [](Container& k) { return std::make_unique<ProgressService>(*k.Resolve<GameEnvironment>().preferences); });
+  c.BindInterfacesAndSelf<ProgressService>().FromFactory([](Container& k) {
+    return std::make_unique<ProgressService>(*k.Resolve<GameEnvironment>().preferences);
+  });
   c.BindInterfacesAndSelf<AnalyticsService>().FromFactory([](Container& k) {
     return std::make_unique<AnalyticsService>(k.Resolve<LevelService>(), k.Resolve<ProgressService>());
   });
   c.BindInterfacesAndSelf<Ombrel::DebugService>();
-  c.BindInterfacesAndSelf<SettingsService>().FromFactory(
-      [](Container& k) { return std::make_unique<SettingsService>(*k.Resolve<GameEnvironment>().preferences); });
+  c.BindInterfacesAndSelf<SettingsService>().FromFactory([](Container& k) {
+    return std::make_unique<SettingsService>(*k.Resolve<GameEnvironment>().preferences);
+  });
   std::shared_ptr<AudioConfig> audio = _audioConfig ? _audioConfig : std::make_shared<AudioConfig>();
   c.BindInterfacesAndSelf<AudioService>().FromFactory([audio](Container& k) {
     return std::make_unique<AudioService>(k.Resolve<LevelService>(), k.Resolve<SettingsService>(), *audio);
@@ -71,8 +73,10 @@ void GameSceneInstaller::BindServices(Container& c) {
 }
 
 void GameSceneInstaller::BindLevelSequence(Container& c) {
-  std::shared_ptr<LevelSequence> sequence = mainLevelSequence ? mainLevelSequence : std::make_shared<LevelSequence>();
-  if (sequence->LevelsCount() == 0) engine::Log::Error("GameSceneInstaller: the level list 'mainLevelSequence' is empty");
+  std::shared_ptr<LevelSequence> sequence =
+      mainLevelSequence ? mainLevelSequence : std::make_shared<LevelSequence>();
+  if (sequence->LevelsCount() == 0)
+    engine::Log::Error("GameSceneInstaller: the level list 'mainLevelSequence' is empty");
   c.BindInterfacesAndSelf<MainLevelSequenceService>().FromFactory([sequence](Container& k) {
     return std::make_unique<MainLevelSequenceService>(k.Resolve<RemoteConfigsService>(), *sequence,
                                                       k.Resolve<ProgressService>(),

@@ -5,7 +5,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/task.h"
-#include "game/flow/touch_phase.h"
+#include "game/level/touch_phase.h"
 
 namespace engine {
 class Camera;

@@ -6,20 +6,21 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/elements/override_fail_image_pos.h"
-#include "game/flow/i_block_area.h"
-#include "game/flow/i_erasable.h"
-#include "game/flow/i_failable.h"
-#include "game/flow/i_lifeable.h"
-#include "game/flow/i_winnable.h"
 #include "game/flow/physic_hint_controller.h"
 #include "game/flow/physics_overrides.h"
 #include "game/geometry/fluid_component.h"
+#include "game/level/i_block_area.h"
+#include "game/level/i_erasable.h"
+#include "game/level/i_failable.h"
+#include "game/level/i_level_record.h"
+#include "game/level/i_lifeable.h"
+#include "game/level/i_winnable.h"
 
 namespace Infrastructure {
 
 // The record on the root of every level: the task text and, once Init has run, the level's
 // elements gathered by the contracts the level controller drives them through.
-class LevelData : public engine::Component {
+class LevelData : public engine::Component, public ILevelRecord {
  public:
   std::string TypeName() const override { return "LevelData"; }
 
@@ -29,7 +30,7 @@ class LevelData : public engine::Component {
   void End();
 
   // Destroyed components count as absent.
-  bool HasPhysicPuzzle() const { return static_cast<bool>(PhysicHintController); }
+  bool HasPhysicPuzzle() const override { return static_cast<bool>(PhysicHintController); }
   const std::string& LevelAssetGUID() const { return levelAssetGUID_; }
   void SetLevelAssetGUID(std::string guid) { levelAssetGUID_ = std::move(guid); }
 

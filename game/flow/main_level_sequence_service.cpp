@@ -7,8 +7,8 @@
 #include "engine/prefs/preference_store.h"
 #include "game/flow/level_sequence.h"
 #include "game/flow/my_tools.h"
-#include "game/flow/progress_service.h"
 #include "game/flow/remote_configs_service.h"
+#include "game/level/progress_service.h"
 
 namespace Infrastructure {
 

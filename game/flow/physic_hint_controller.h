@@ -11,8 +11,8 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/elements/puzzle_element.h"
-#include "game/flow/i_physic_hint.h"
+#include "game/level/i_physic_hint.h"
+#include "game/level/puzzle_element.h"
 
 // Plays a physics level's hint; its presence makes a level a physics level. Once every hint
 // element of the level reports it was won under the hint, it notifies its won list, blends in its

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 #include "game/ui/ui_service.h"
 
 namespace Ombrel {

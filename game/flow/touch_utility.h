@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "game/flow/touch_phase.h"
+#include "game/level/touch_phase.h"
 
 // The primary pointer as a touch record. Only the members the game reads exist.
 struct Touch {

@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/elements/puzzle_element.h"
+#include "game/level/puzzle_element.h"
 
 namespace Infrastructure {
 

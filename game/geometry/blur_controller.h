@@ -1,5 +1,8 @@
 #pragma once
 
+// game/geometry: erasing geometry (the stroke, clipping, slicing into pieces, piece meshes, the
+// erase mask) and water; built on game/level.
+
 #include <memory>
 #include <string>
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "game/elements/puzzle_element.h"
+#include "game/level/puzzle_element.h"
 
 namespace PolygonCut {
 

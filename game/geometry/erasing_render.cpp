@@ -9,7 +9,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 
 void ErasingRender::Awake() {
   const std::pair<const char*, const std::shared_ptr<engine::Material>*> materials[] = {

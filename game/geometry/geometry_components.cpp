@@ -11,7 +11,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/flow/level_service.h"
 #include "game/geometry/blur_controller.h"
 #include "game/geometry/composite_mesh_component.h"
 #include "game/geometry/erasing_drawing_controller.h"
@@ -21,6 +20,7 @@
 #include "game/geometry/mass_multiplier.h"
 #include "game/geometry/physical_erasable_mesh.h"
 #include "game/geometry/sliced_object.h"
+#include "game/level/level_service.h"
 
 namespace {
 

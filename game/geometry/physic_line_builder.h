@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/flow/touch_phase.h"
 #include "game/geometry/clip_type.h"
 #include "game/geometry/physic_line.h"
+#include "game/level/touch_phase.h"
 
 // Turns finger positions into the eraser outline: 20 vertices in world units, a slanted ellipse
 // around a touch point, or for a move a capsule of the ellipse's back half around the start and its

@@ -6,12 +6,12 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "game/elements/puzzle_element.h"
-#include "game/flow/i_erasable.h"
 #include "game/geometry/custom_rigidbody_data.h"
 #include "game/geometry/erasable_mesh_notifier.h"
 #include "game/geometry/i_hint_mesh_erasable.h"
 #include "game/geometry/polygons_executor.h"
+#include "game/level/i_erasable.h"
+#include "game/level/puzzle_element.h"
 
 namespace engine {
 class Collider2D;

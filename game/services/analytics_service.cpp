@@ -1,8 +1,8 @@
 #include "game/services/analytics_service.h"
 
 #include "engine/sdk/publisher_sdk.h"
-#include "game/flow/level_service.h"
-#include "game/flow/progress_service.h"
+#include "game/level/level_service.h"
+#include "game/level/progress_service.h"
 #include "game/services/vorlin_app.h"
 
 void AnalyticsService::Initialize() {

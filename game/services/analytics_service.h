@@ -1,5 +1,8 @@
 #pragma once
 
+// game/services: the application services (switches, sound, haptics, hints, advertising, analytics,
+// connectivity); built on game/level.
+
 #include "engine/di/container.h"
 
 namespace Infrastructure {

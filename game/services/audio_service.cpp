@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/runtime.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 #include "game/services/settings_service.h"
 
 namespace {

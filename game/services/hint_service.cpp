@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 #include "game/services/vorlin_placements.h"
 #include "game/services/vorlin_service.h"
 

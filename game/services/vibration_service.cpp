@@ -1,7 +1,7 @@
 #include "game/services/vibration_service.h"
 
 #include "engine/device/haptics.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 #include "game/services/settings_service.h"
 
 void VibrationService::Initialize() {

@@ -1,5 +1,8 @@
 #pragma once
 
+// game/ui: the user interface (items, windows, buttons, labels, popups, the hold area); built on
+// game/level and game/services.
+
 #include <string>
 #include <vector>
 

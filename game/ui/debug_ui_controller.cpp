@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/sdk/publisher_sdk.h"
-#include "game/flow/level_service.h"
-#include "game/flow/progress_service.h"
+#include "game/level/level_service.h"
+#include "game/level/progress_service.h"
 #include "game/services/vorlin_app.h"
 #include "game/ui/debug_service.h"
 

@@ -1,8 +1,8 @@
 #include "game/ui/hint_button.h"
 
 #include "engine/core/log.h"
-#include "game/flow/level_service.h"
-#include "game/flow/progress_service.h"
+#include "game/level/level_service.h"
+#include "game/level/progress_service.h"
 #include "game/services/hint_service.h"
 
 void HintButton::Construct(HintService& hintService, Infrastructure::LevelService& levelService,

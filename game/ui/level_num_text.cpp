@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/flow/level_service.h"
-#include "game/flow/progress_service.h"
+#include "game/level/level_service.h"
+#include "game/level/progress_service.h"
 
 void LevelNumText::Construct(Infrastructure::ProgressService& progressService,
                              Infrastructure::LevelService& levelService) {

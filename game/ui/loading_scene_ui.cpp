@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 
 void LoadingSceneUI::Construct(Infrastructure::LevelService& levelService) {
   this->levelService = &levelService;

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 #include "game/services/hint_service.h"
 #include "game/ui/ui_service.h"
 

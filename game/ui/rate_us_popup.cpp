@@ -9,8 +9,8 @@
 #include "engine/device/app_identity.h"
 #include "engine/device/url.h"
 #include "engine/render/sprite.h"
-#include "game/flow/level_service.h"
-#include "game/flow/progress_service.h"
+#include "game/level/level_service.h"
+#include "game/level/progress_service.h"
 #include "game/services/vorlin_service.h"
 
 namespace Yarrik_UI::Elements {

@@ -1,7 +1,7 @@
 #include "game/ui/restart_button.h"
 
 #include "engine/core/log.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 #include "game/services/hint_service.h"
 
 void RestartButton::Construct(Infrastructure::LevelService& levelService, HintService& hintService) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 
 void RightCornerContent::Construct(Infrastructure::LevelService& levelService) {
   _levelService = &levelService;

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/sdk/publisher_sdk.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 #include "game/services/settings_service.h"
 #include "game/services/vorlin_app.h"
 #include "game/ui/debug_service.h"

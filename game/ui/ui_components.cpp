@@ -5,8 +5,8 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/di/injection.h"
-#include "game/flow/level_service.h"
-#include "game/flow/progress_service.h"
+#include "game/level/level_service.h"
+#include "game/level/progress_service.h"
 #include "game/services/audio_service.h"
 #include "game/services/connection_service.h"
 #include "game/services/hint_service.h"

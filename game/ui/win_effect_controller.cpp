@@ -1,7 +1,7 @@
 #include "game/ui/win_effect_controller.h"
 
 #include "engine/core/log.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 
 void WinEffectController::Construct(Infrastructure::LevelService& levelService) {
   _levelService = &levelService;

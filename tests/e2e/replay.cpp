@@ -14,7 +14,7 @@
 #include "engine/di/context.h"
 #include "engine/prefs/preference_store.h"
 #include "game/flow/level_data.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 #include "game/services/connection_service.h"
 #include "game/services/hint_service.h"
 

@@ -14,8 +14,8 @@
 #include "engine/core/scene.h"
 #include "engine/di/container.h"
 #include "engine/di/context.h"
-#include "game/flow/level_service.h"
-#include "game/flow/progress_service.h"
+#include "game/level/level_service.h"
+#include "game/level/progress_service.h"
 #include "tests/e2e/replay.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "tests/support/param_name.h"
 
 namespace {
 
@@ -31,7 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{{"--frames", "12x"}, false, "12x"}, Case{{"--frames"}, false, "needs a value"},
                     Case{{"--bogus"}, false, "unknown option '--bogus'"},
                     Case{{"--seed", "abc"}, false, "--seed"}, Case{{"--headless=1"}, false, "no value"},
-                    Case{{"--input", ""}, false, "--input"}));
+                    Case{{"--input", ""}, false, "--input"}),
+    [](const auto& info) {
+      std::string args;
+      for (const std::string& a : info.param.args) args += a + " ";
+      return rubout_test::ParamName(args.empty() ? "no arguments" : args, info.index);
+    });
 
 TEST(CommandLine, KeepsEveryValue) {
   app::ParseResult r = app::ParseCommandLine({"--headless", "--frames", "3", "--input", "in.json",

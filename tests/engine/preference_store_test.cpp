@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/param_name.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -188,8 +189,8 @@ TEST_P(CorruptFile, IsSetAsideAndDefaultsAreUsed) {
 // What does not parse as one JSON object is unusable as a whole.
 INSTANTIATE_TEST_SUITE_P(PreferenceStore, CorruptFile,
                          testing::Values("", "not json", "{\"a\": {\"int\": 2", "[1, 2]", "7",
-                                         "{\"a\": {\"int\": 1}} trailing",
-                                         "{\"a\": {\"string\": \"\xFF\"}}"));
+                                         "{\"a\": {\"int\": 1}} trailing", "{\"a\": {\"string\": \"\xFF\"}}"),
+                         rubout_test::PrintedParamName());
 
 struct BadEntry {
   const char* entry;   // the value of key "a"
@@ -232,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadEntry{R"({"int": 3000000000})", "\"int\""}, BadEntry{R"({"int": -2147483649})", "\"int\""},
         BadEntry{R"({"int": {"int": 1}})", "\"int\""}, BadEntry{R"({"float": 1e300})", "\"float\""},
         BadEntry{R"({"float": true})", "\"float\""}, BadEntry{R"({"string": 5})", "\"string\""},
-        BadEntry{R"({"string": null})", "\"string\""}, BadEntry{R"({"bool": true})", "\"bool\""}));
+        BadEntry{R"({"string": null})", "\"string\""}, BadEntry{R"({"bool": true})", "\"bool\""}),
+    [](const auto& info) { return rubout_test::ParamName(info.param.entry, info.index); });
 
 // A key given twice is one bad entry, whichever of its values is good; the reader never picks one.
 TEST(PreferenceStore, DuplicateKeyIsOneBadEntry) {

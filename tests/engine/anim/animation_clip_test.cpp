@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation_clip.h"
 #include "engine/core/log.h"
+#include "tests/support/param_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -96,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{R"({"lenght": 1})", "lenght"},
         BadClip{R"({"curves": [{"property": "image.sprite", "keys": [[0, "a.png"]]}]})",
                 "curves[0].keys[0][1]"},
-        BadClip{R"({"length": -1})", "length"}, BadClip{R"({"curves": )", "not valid JSON"}));
+        BadClip{R"({"length": -1})", "length"}, BadClip{R"({"curves": )", "not valid JSON"}),
+    [](const auto& info) { return rubout_test::ParamName(info.param.field, info.index); });
 
 }  // namespace

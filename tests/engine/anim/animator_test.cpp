@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "tests/support/param_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -158,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{R"({"states": [{"name": "A", "clip": "a.json"}]})", "states[0].clip"},
         BadController{
             R"({"states": [{"name": "A", "clip": {"curves": [{"property": "x", "keys": [[0, 1]]}]}}]})",
-            "states[0].clip.curves[0].property"}));
+            "states[0].clip.curves[0].property"}),
+    [](const auto& info) { return rubout_test::ParamName(info.param.field, info.index); });
 
 }  // namespace

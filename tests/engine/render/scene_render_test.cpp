@@ -13,6 +13,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/gl_test_support.h"
+#include "tests/support/param_name.h"
 
 namespace {
 
@@ -137,7 +138,13 @@ INSTANTIATE_TEST_SUITE_P(MainCamera, ScreenWorldTest,
                                          PointCase{{0, 0, -10}, {1080, 2340, 10}, {5.4f, 11.7f, 0}},
                                          PointCase{{0, 0, -10}, {640, 1370, 10}, {1, 2, 0}},
                                          PointCase{{3, -2, -10}, {540, 1170, 0}, {3, -2, -10}},
-                                         PointCase{{3, -2, 0}, {-100, 2500, 0}, {-3.4f, 11.3f, 0}}));
+                                         PointCase{{3, -2, 0}, {-100, 2500, 0}, {-3.4f, 11.3f, 0}}),
+                         [](const auto& info) {
+                           const auto& s = info.param.screen;
+                           return rubout_test::ParamName(
+                               "screen " + testing::PrintToString(s.x) + " " + testing::PrintToString(s.y),
+                               info.index);
+                         });
 
 TEST(CameraTarget, RenderTextureCameraMeasuresInTexturePixels) {
   engine::Runtime runtime;

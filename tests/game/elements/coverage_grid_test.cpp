@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "game/elements/coverage_grid.h"
+#include "tests/support/param_name.h"
 
 namespace {
 
@@ -41,11 +42,13 @@ INSTANTIATE_TEST_SUITE_P(Pictures, NeededCellsTest,
                                          NeededCase{0, 0.99f, 2, 2}, NeededCase{0.5f, 0.99f, 5, 2},
                                          NeededCase{0.5f, 0.99f, 3, 2}, NeededCase{0.01f, 0.99f, 100, 99},
                                          NeededCase{0.011f, 0.99f, 100, 1}, NeededCase{-1, 0.99f, 100, 99},
-                                         NeededCase{1, 0.99f, 100, 100}));
+                                         NeededCase{1, 0.99f, 100, 100}),
+                         rubout_test::PrintedParamName());
 INSTANTIATE_TEST_SUITE_P(HintPieces, NeededCellsTest,
                          testing::Values(NeededCase{0, 0.95f, 100, 95}, NeededCase{0, 0.95f, 30, 28},
                                          NeededCase{0, 0.95f, 50, 48}, NeededCase{0, 0.95f, 10, 10},
-                                         NeededCase{0.5f, 0.95f, 30, 15}, NeededCase{0.01f, 0.95f, 100, 95}));
+                                         NeededCase{0.5f, 0.95f, 30, 15}, NeededCase{0.01f, 0.95f, 100, 95}),
+                         rubout_test::PrintedParamName());
 
 // Tiny probe cells at the given x positions on y = 0, to see exactly where a move samples.
 std::vector<AreaItem> Probes(const std::vector<float>& xs) {

@@ -13,11 +13,11 @@
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/elements/puzzle_element.h"
-#include "game/flow/i_block_area.h"
-#include "game/flow/i_erasable.h"
-#include "game/flow/i_winnable.h"
 #include "game/geometry/i_erasing_line.h"
+#include "game/level/i_block_area.h"
+#include "game/level/i_erasable.h"
+#include "game/level/i_winnable.h"
+#include "game/level/puzzle_element.h"
 
 namespace stroke_test {
 

@@ -6,14 +6,14 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "game/elements/override_fail_image_pos.h"
-#include "game/elements/puzzle_element.h"
-#include "game/flow/i_block_area.h"
-#include "game/flow/i_erasable.h"
-#include "game/flow/i_failable.h"
-#include "game/flow/i_lifeable.h"
-#include "game/flow/i_winnable.h"
 #include "game/flow/level_data.h"
 #include "game/flow/tutorial_handler.h"
+#include "game/level/i_block_area.h"
+#include "game/level/i_erasable.h"
+#include "game/level/i_failable.h"
+#include "game/level/i_lifeable.h"
+#include "game/level/i_winnable.h"
+#include "game/level/puzzle_element.h"
 
 namespace {
 

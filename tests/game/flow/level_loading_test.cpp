@@ -14,8 +14,8 @@
 #include "game/flow/level_factory.h"
 #include "game/flow/level_sequence.h"
 #include "game/flow/main_level_sequence_service.h"
-#include "game/flow/progress_service.h"
 #include "game/flow/remote_configs_service.h"
+#include "game/level/progress_service.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

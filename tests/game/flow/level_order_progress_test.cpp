@@ -13,9 +13,10 @@
 #include "game/flow/level_sequence.h"
 #include "game/flow/main_level_sequence_service.h"
 #include "game/flow/my_tools.h"
-#include "game/flow/progress_service.h"
 #include "game/flow/remote_configs_service.h"
+#include "game/level/progress_service.h"
 #include "game/services/vorlin_game_config.h"
+#include "tests/support/param_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -102,7 +103,12 @@ TEST_P(ProgressLevelIndex, ReadsWrappedToTheLevelCountAndNeverNegative) {
 INSTANTIATE_TEST_SUITE_P(Progress, ProgressLevelIndex,
                          testing::Values(IndexCase{125, 100, 25}, IndexCase{125, 0, 125},
                                          IndexCase{100, 100, 0}, IndexCase{20, 10, 0}, IndexCase{-7, 10, 0},
-                                         IndexCase{-7, 0, 0}));
+                                         IndexCase{-7, 0, 0}),
+                         [](const auto& info) {
+                           return rubout_test::ParamName("stored " + std::to_string(info.param.stored) +
+                                                             " of " + std::to_string(info.param.levelsCount),
+                                                         info.index);
+                         });
 
 TEST_F(LevelOrderTest, SettingANegativePositionStoresZero) {
   progress->SetLevelIndex(-3);

@@ -15,11 +15,11 @@
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/elements/puzzle_element.h"
-#include "game/flow/i_physic_hint.h"
 #include "game/flow/physic_hint_controller.h"
 #include "game/flow/physics_level_components.h"
 #include "game/flow/physics_overrides.h"
+#include "game/level/i_physic_hint.h"
+#include "game/level/puzzle_element.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

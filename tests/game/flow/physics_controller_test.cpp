@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/flow/physics_controller.h"
 #include "game/flow/physics_overrides.h"
+#include "tests/support/param_name.h"
 
 namespace {
 
@@ -254,7 +255,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControllerPhysicSpeedTest,
                                          SpeedCase{kStep, 0, kStep, 1},  // untouched field
                                          SpeedCase{kStep, 0.5f, kStep, 1},
                                          SpeedCase{kStep, 0.6f, kStep / 0.6f, 0.6f},
-                                         SpeedCase{kStep, 3, kStep / 3, 3}));
+                                         SpeedCase{kStep, 3, kStep / 3, 3}),
+                         [](const auto& info) {
+                           return rubout_test::ParamName(
+                               "speed " + testing::PrintToString(info.param.generalPhysicSpeed), info.index);
+                         });
 
 TEST_F(PhysicsControllerTest, ANonFiniteSpeedIsRefusedWithTheLevelObjectNamed) {
   Build();

@@ -10,9 +10,9 @@
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/flow/level_service.h"
 #include "game/geometry/erasing_render.h"
 #include "game/geometry/shader_tools.h"
+#include "game/level/level_service.h"
 #include "tests/engine/render/gl_test_support.h"
 
 namespace {

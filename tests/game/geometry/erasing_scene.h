@@ -13,10 +13,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/elements/puzzle_element.h"
 #include "game/geometry/erasing_drawing_controller.h"
 #include "game/geometry/physical_erasable_mesh.h"
 #include "game/geometry/sliced_object.h"
+#include "game/level/puzzle_element.h"
 #include "tests/engine/render/gl_test_support.h"
 
 namespace rubout_test {

@@ -8,7 +8,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/preference_store.h"
-#include "game/flow/level_service.h"
+#include "game/level/level_service.h"
 #include "game/services/settings_service.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wav_file.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/runtime.h"
 #include "game/flow/level_data.h"
-#include "game/flow/level_service.h"
 #include "game/flow/physic_hint_controller.h"
+#include "game/level/level_service.h"
 
 namespace {
 

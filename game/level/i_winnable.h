@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/touch_phase.h"
+#include "game/level/touch_phase.h"
 
 // A win condition. The level is won when every winnable reports completed.
 class IWinnable {

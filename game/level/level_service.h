@@ -4,10 +4,9 @@
 #include <string>
 
 #include "engine/core/event.h"
+#include "game/level/i_level_record.h"
 
 namespace Infrastructure {
-
-class LevelData;
 
 // The hub the level life cycle travels over. It holds nothing but its handler lists and decides
 // nothing: each operation raises a fixed sequence of events, skipping those with no handler.
@@ -37,7 +36,7 @@ class LevelService {
   void NextLevelActions();
   void LevelWon();
   void LevelFailed();
-  void StartLevel(const LevelData& level);
+  void StartLevel(const ILevelRecord& level);
   void LevelTaskUpdated(const std::string& task);
 };
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/flow/touch_phase.h"
+#include "game/level/touch_phase.h"
 
 namespace engine {
 class Material;

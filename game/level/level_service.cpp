@@ -1,6 +1,4 @@
-#include "game/flow/level_service.h"
-
-#include "game/flow/level_data.h"
+#include "game/level/level_service.h"
 
 namespace Infrastructure {
 
@@ -32,7 +30,7 @@ void LevelService::LevelWon() {
 
 void LevelService::LevelFailed() { OnLevelFailed.Raise(); }
 
-void LevelService::StartLevel(const LevelData& level) {
+void LevelService::StartLevel(const ILevelRecord& level) {
   OnLevelStarted.Raise();
   if (level.HasPhysicPuzzle()) OnPhysicLevelStarted.Raise();
 }

@@ -1,4 +1,4 @@
-#include "game/flow/progress_service.h"
+#include "game/level/progress_service.h"
 
 #include <algorithm>
 
