@@ -71,9 +71,7 @@ TEST(Level03, WithAHintThePlanksEndWaitsForTheMarkedStripToBeWiped) {
   constexpr std::int64_t kFrames = 640;
   Replay replay;
   replay.StartAt(2);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level03", "level_03_hint.json");
   bool endHeld = false, ballStayed = true;
   std::int64_t hintWonFrame = -1;

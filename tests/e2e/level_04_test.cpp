@@ -109,9 +109,7 @@ TEST(Level04, CuttingTheLeftIceDropsTheBallOnTheSpikesAndLosesTheLevel) {
 TEST(Level04, AHintHoldsTheRightIceUntilItsMarkedPartIsWipedAndTheBallGoesIntoTheCup) {
   Replay replay;
   replay.StartAt(3);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level04", "level_04_hint.json");
 
   bool piecesHeld = false, boardHeld = true, hintGranted = false, cupAtWin = false;

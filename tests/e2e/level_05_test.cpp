@@ -116,9 +116,7 @@ TEST(Level05, WithAHintOnlyTheMarkedLinksAreCut) {
   constexpr std::int64_t kFrames = 600;
   Replay replay;
   replay.StartAt(4);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level05", "level_05_hint.json");
   std::string candyLine;
   bool wonWithHint = false;

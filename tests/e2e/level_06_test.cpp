@@ -74,9 +74,7 @@ TEST(Level06, WithAHintTheBallWaitsForTheMarkedPartToBeWiped) {
   constexpr std::int64_t kFrames = 640;
   Replay replay;
   replay.StartAt(5);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level06", "level_06_hint.json");
   bool heldBeforeTheWipe = false, movedBeforeTheWipe = false, wonWithHint = false;
   engine::Vec3 ball;

@@ -64,9 +64,7 @@ TEST(Level07, WithAHintTheBallWaitsForTheMarkedPartOfTheGate) {
   constexpr std::int64_t kFrames = 680;
   Replay replay;
   replay.StartAt(6);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level07", "level_07_hint.json");
   bool ballHeld = false, ballMoved = false, footHeld = false, bellAtWin = false;
   std::int64_t hintWonFrame = -1;

@@ -100,9 +100,7 @@ TEST(Level08, WithAHintTheDartsPieceWaitsForBothMarkedCutsToBeWiped) {
   constexpr std::int64_t kHintFrames = 640;
   Replay replay;
   replay.StartAt(7);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level08", "level_08_hint.json");
   bool pieceHeldWithDart = false, dartStayed = true, basketAtWin = false;
   std::int64_t hintWonFrame = -1;

@@ -108,8 +108,7 @@ TEST(Level13, CuttingTheGateAboveTheWaterLeavesTheGlassEmptyAndLoses) {
 TEST(Level13, WithAHintTheGatesFootIsWhatToWipe) {
   Replay replay;
   replay.StartAt(12);
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   // Later than the hint tap: on the first start it lands on the rewarded advertisement.
   replay.OnLevelEvents("Level13", rubout_test::Stroke(90, 380, 1210, 600, 1210, 20));
   bool footShown = false, restHeld = false, footWon = false;

@@ -91,8 +91,7 @@ TEST(Level14, CuttingTheRopeFirstStallsTheBallAtTheGateAndLoses) {
 TEST(Level14, WithAHintTheMarkedPartOfTheGateAndTheMarkedLinkAreWhatToErase) {
   Replay replay;
   replay.StartAt(13);
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   // Later than the hint tap: on the first start these land on the rewarded advertisement.
   replay.OnLevelEvents("Level14", rubout_test::Stroke(90, 630, 1210, 730, 1210, 15) + "," +
                                       rubout_test::Stroke(140, 90, 1700, 240, 1700, 15));

@@ -131,9 +131,7 @@ TEST(Level15, WithAHintTheCutLaunchesTheHangingBallIntoTheBasket) {
   constexpr std::int64_t kFrames = 600;
   Replay replay;
   replay.StartAt(14);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level15", "level_15_hint.json");
   bool hungStill = false;
   float fastestRightward = 0;

@@ -80,9 +80,7 @@ TEST(Level16, WithAHintTheMarkedStripDropsTheBallIntoTheCup) {
   ASSERT_GE(at, 0);
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level16", "level_16_hint.json");
   bool hintGranted = false;
   engine::Vec3 ballAtWin{-100, -100, 0};

@@ -84,9 +84,7 @@ TEST(Level17, WithAHintTheMarkedLinksAndTheStoneWin) {
   ASSERT_GE(at, 0);
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level17", "level_17_hint.json");
   bool stoneMarked = false;
   Goals atWin;

@@ -96,9 +96,7 @@ TEST(Level18, WithAHintTheMarkedLeftPlugIsWipedAndTheGlassFills) {
   ASSERT_GE(at, 0);
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level18", "level_18_hint.json");
   bool plugMarked = false;
   Water atWin;

@@ -87,9 +87,7 @@ TEST(Level19, WithAHintTheMarkedFootOfTheBoardIsWipedAndTheBallReachesTheCup) {
   ASSERT_GE(at, 0);
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level19", "level_19_hint.json");
   bool marked = false;
   engine::Vec3 ballAtWin{-100, -100, 0};

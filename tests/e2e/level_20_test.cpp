@@ -89,9 +89,7 @@ TEST(Level20, WithAHintTheCutThrowsTheHangingMelonIntoTheCrate) {
   ASSERT_GE(at, 0);
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level20", "level_20_hint.json");
   bool hungStill = false;
   std::int64_t hintedStart = -1;

@@ -86,9 +86,7 @@ TEST(Level21, WithAHintTheMarkedLinksAndBothMarkedCutsWin) {
   ASSERT_GE(at, 0);
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level21", "level_21_hint.json");
   bool marked = false;
   Goals atWin;

@@ -136,9 +136,7 @@ TEST(Level23, WithAHintTheRightGatesFootIsWhatToWipe) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level23", "level_23_hint.json");
   bool footShown = false, restHeld = false, footWon = false;
   Water atWin{-1, -1};

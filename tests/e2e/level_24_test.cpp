@@ -144,9 +144,7 @@ TEST(Level24, WithAHintOnlyTheMarkedLinksAreCut) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level24", "level_24_hint.json");
   std::string candyLine, ballLine;
   bool wonWithHint = false, bellDone = false, cupDone = false;

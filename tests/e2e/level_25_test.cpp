@@ -122,9 +122,7 @@ TEST(Level25, WithAHintTheCutThrowsTheHangingBallIntoTheTarget) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level25", "level_25_hint.json");
   bool hungStill = false, star = false, target = false, basket = false;
   std::int64_t hintedStart = -1;

@@ -119,9 +119,7 @@ TEST(Level26, WithAHintTheNarrowCutsAreMarked) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level26", "level_26_hint.json");
   bool marked = false, won = false;
   Ending end;

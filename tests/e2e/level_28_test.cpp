@@ -111,9 +111,7 @@ TEST(Level28, WithAHintTheCartWaitsForTheStakesMark) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level28", "level_28_hint.json");
   bool held = false;
   std::int64_t hintedStart = -1;

@@ -121,9 +121,7 @@ TEST(Level29, WithAHintOnlyTheMarkedLinksAreCut) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level29", "level_29_hint.json");
   std::string candyLine;
   bool wonWithHint = false;

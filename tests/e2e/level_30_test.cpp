@@ -112,9 +112,7 @@ TEST(Level30, WithAHintBothWallsAreMarkedAndThereIsNoClock) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level30", "level_30_hint.json");
   bool clockShown = false, heldBetween = false;
   std::int64_t hintedStart = -1;

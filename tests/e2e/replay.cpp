@@ -71,6 +71,11 @@ void Replay::OnLevelEvents(const std::string& level, const std::string& eventsJs
 
 void Replay::TapNextAfterWins(int frames) { tapNextAfter_ = frames; }
 
+void Replay::RequestHint(std::int64_t frame) {
+  AnswerEchoes();
+  Input(Tap(frame, kHintX, kHintY));
+}
+
 void Replay::OnWinEvents(const std::string& eventsJson) {
   afterWin_ = ParseEvents("{\"events\":[" + eventsJson + "]}", "events after a win");
 }

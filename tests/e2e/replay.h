@@ -47,6 +47,9 @@ class Replay {
   // Every connection check of the game gets an echo reply, whatever network the machine running
   // the replay has (hint requests check the connection first).
   void AnswerEchoes() { answerEchoes_ = true; }
+  // Taps the hint button at `frame` with the connection check answered, so the rewarded
+  // advertisement plays and the hint is earned whatever network the machine has.
+  void RequestHint(std::int64_t frame = 45);
   // Configures the simulated SDK from this file (as --sdk-config) instead of the shipped one.
   void SdkConfig(const std::filesystem::path& file) { sdkConfig_ = file.string(); }
   // Taps the next-level button this many frames after every win.
