@@ -13,11 +13,10 @@
 #include "app/environment_installer.h"
 #include "app/sdk_setup.h"
 #include "app/settings.h"
-#include "game/services/vorlin_app.h"
-#include "game/ui/rate_us_popup.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/scene_templates.h"
 #include "engine/audio/audio_device.h"
+#include "engine/core/frame_timers.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -25,19 +24,21 @@
 #include "engine/core/time.h"
 #include "engine/di/context.h"
 #include "engine/engine_components.h"
-#include "game/flow/game_environment.h"
-#include "game/flow/project_installer.h"
-#include "game/game_components.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/polygon_collider2d.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/event_system.h"
+#include "game/flow/game_environment.h"
+#include "game/flow/project_installer.h"
+#include "game/game_components.h"
+#include "game/services/vorlin_app.h"
+#include "game/ui/rate_us_popup.h"
 
 namespace app {
 namespace {
@@ -175,8 +176,8 @@ int Application::Start() {
   engine::UseSceneTemplates(runtime, *s.assets, engine::di::TreePreparation(&s.projectContext->container()));
 
   // Silent channels follow the runtime's real clock, so headless runs repeat exactly.
-  s.audio = std::make_unique<engine::AudioDevice>(
-      engine::AudioDeviceOptions{.silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
+  s.audio = std::make_unique<engine::AudioDevice>(engine::AudioDeviceOptions{
+      .silent = false, .clock = [] { return engine::Time::realtimeSinceStartup(); }});
 
   // Started before the first frame; updated first thing each frame so its calls carry that frame.
   s.sdk = MakePublisherSdk(options, settings, contentDir);
@@ -218,6 +219,10 @@ int Application::Start() {
   engine::CanvasRenderer::Install();
   runtime.renderPhase = [this] {
     engine::RenderSystem::RenderFrame();
+    // Nobody sees a headless window: presenting would only copy the frame into it. The screenshot
+    // reads the logical screen itself.
+    if (state_->display->IsHeadless()) return;
+    engine::FrameTimers::Scope pass("render: present");
     state_->display->Present();
   };
   return 0;
@@ -234,7 +239,9 @@ void Application::RunFrame() {
   }
 }
 
-bool Application::frameLimited() const { return state_->options.frames.has_value() || state_->options.headless; }
+bool Application::frameLimited() const {
+  return state_->options.frames.has_value() || state_->options.headless;
+}
 
 std::int64_t Application::frameLimit() const {
   return state_->options.frames.value_or(state_->settings.headlessFrames);

@@ -99,6 +99,23 @@ void Camera::Render() {
   std::shared_ptr<RenderTexture> target =
       targetTexture_ ? targetTexture_ : (display ? display->Screen() : nullptr);
   if (!target || !(orthographicSize_ > 0)) return;
+  {
+    // Collected first, as the after-render hooks below.
+    std::vector<std::pair<Ref<Component>, CameraBeforeRender*>> checks;
+    for (const auto& component : gameObject()->components()) {
+      if (auto* check = dynamic_cast<CameraBeforeRender*>(component.get()))
+        checks.emplace_back(component.get(), check);
+    }
+    bool render = true;
+    for (auto& [component, check] : checks) {
+      if (component && component->enabled()) render = check->OnBeforeRender(*this) && render;
+    }
+    if (!render) return;
+  }
+  ++renderCount_;
+  const std::uint64_t drawsBefore = Graphics::DrawCount();
+  lastRenderClearedAll_ = clearFlags_ == CameraClearFlags::SolidColor && rect_.x <= 0 && rect_.y <= 0 &&
+                          rect_.xMax() >= 1 && rect_.yMax() >= 1;
   Rect viewport = pixelRect();
   if (!targetTexture_) {
     const float s = display->Scale();
@@ -120,6 +137,7 @@ void Camera::Render() {
   for (auto& [component, hook] : hooks) {
     if (component && component->enabled()) hook->OnAfterRender(*this);
   }
+  lastRenderDrawCount_ = Graphics::DrawCount() - drawsBefore;
 }
 
 }  // namespace engine

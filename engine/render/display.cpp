@@ -7,6 +7,7 @@
 #include <link.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -15,6 +16,10 @@ namespace engine {
 namespace {
 
 Display* g_current = nullptr;
+
+// See the README: the headless frame's remaining passes are small, and more threads only add
+// hand-over cost and contention.
+constexpr const char* kHeadlessRasterThreads = "2";
 
 std::string GlString(GLenum name) {
   const GLubyte* s = glGetString(name);
@@ -58,7 +63,12 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
     Log::Error("Cannot open a display: headless scale must be within 0.05..4");
     return nullptr;
   }
-  if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The software rasteriser starts a thread per core by default, and they pre-empt the main
+    // thread (the physics step among it) on a busy machine; a user's own setting is kept.
+    setenv("LP_NUM_THREADS", kHeadlessRasterThreads, 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Cannot open a display: video start-up failed: ") + SDL_GetError());
     return nullptr;

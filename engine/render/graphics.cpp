@@ -14,6 +14,7 @@ namespace {
 
 std::weak_ptr<RenderTexture> g_target;
 Rect g_viewport;
+std::uint64_t g_draws = 0;
 
 // Per-context helpers for copy passes.
 struct Resources {
@@ -126,9 +127,23 @@ void Draw(const MeshBuffer& mesh, const Mat3& mvp, const Material& material, int
       }
     }
     mesh.Draw();
+    ++g_draws;
   }
   glActiveTexture(GL_TEXTURE0);
   glUseProgram(0);
+}
+
+bool SamplesMainTexture(const Material& material, int pass) {
+  const std::shared_ptr<Shader>& shader = material.GetShader();
+  if (!shader) return true;
+  const int first = pass < 0 ? 0 : pass;
+  const int last = pass < 0 ? shader->PassCount() - 1 : std::min(pass, shader->PassCount() - 1);
+  for (int p = first; p <= last; ++p) {
+    for (const auto& [name, uniform] : shader->Uniforms(p)) {
+      if (uniform.type == GL_SAMPLER_2D && name == "_MainTex") return true;
+    }
+  }
+  return false;
 }
 
 void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
@@ -147,9 +162,10 @@ void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderT
   o.has_main = true;
   o.main = src.get();
   o.taps = taps;
-  // Never sample and write one texture in one pass: the result would be undefined.
+  // Never sample and write one texture in one pass: the result would be undefined. A pass that
+  // never samples its source (a clear) may write over it directly.
   std::shared_ptr<RenderTexture> aside;
-  if (src.get() == dst.get() || material->Reads(dst.get())) {
+  if ((src.get() == dst.get() && SamplesMainTexture(*material, pass)) || material->Reads(dst.get())) {
     aside = RenderTexturePool::Shared().Get(dst->Width(), dst->Height(), dst->Format(), dst->Filter());
     if (!aside) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, dst->Framebuffer());
@@ -205,6 +221,8 @@ void Graphics::Blit(const std::shared_ptr<Texture>& src, const std::shared_ptr<R
                     const Material* material, int pass) {
   CopyPass(src, dst, material, pass, nullptr);
 }
+
+std::uint64_t Graphics::DrawCount() { return g_draws; }
 
 void Graphics::BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                             const Material& material, const std::array<Vec2, 4>& offsets) {

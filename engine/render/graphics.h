@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/math.h"
@@ -35,6 +36,9 @@ class Graphics {
   // Four-tap copy: the material samples "_MainTex" at "_TapOffsets", given in src texels.
   static void BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                            const Material& material, const std::array<Vec2, 4>& offsets);
+
+  // Draw calls issued so far (meshes and copy passes): an owner can tell whether a pass drew anything.
+  static std::uint64_t DrawCount();
 };
 
 }  // namespace engine

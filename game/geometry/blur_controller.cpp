@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/frame_timers.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/graphics.h"
@@ -36,6 +37,7 @@ void BlurController::OnAfterRender(engine::Camera&) {
   const int w = std::max(1, renderTexture->Width() / 4);
   const int h = std::max(1, renderTexture->Height() / 4);
   engine::RenderTexturePool& pool = engine::RenderTexturePool::Shared();
+  engine::FrameTimers::Scope pass("render: water blur");
 
   std::shared_ptr<engine::RenderTexture> buffer = pool.Get(w, h);
   if (!buffer) return;

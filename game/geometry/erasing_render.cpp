@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "engine/core/frame_timers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "game/flow/level_service.h"
 
@@ -41,15 +43,39 @@ void ErasingRender::Awake() {
   if (_levelService) _levelService->OnResetDataBetweenLevels.Subscribe([this] { Clear(); }, this);
 }
 
+bool ErasingRender::CameraTextureBlank() const {
+  if (!erasingCam || erasingCam->targetTexture() != _renderTextureInCamera) return false;
+  if (erasingCam->renderCount() == _clearedAtRender) return true;
+  // Wiped to the unmarked value with nothing drawn over it: the brush drew nothing.
+  return erasingCam->lastRenderClearedAll() && erasingCam->backgroundColor().r <= 0 &&
+         erasingCam->lastRenderDrawCount() == 0;
+}
+
+bool ErasingRender::FoldNeeded() const {
+  if (!engine::RenderSystem::SkipUnchangedPasses() || !erasingCam) return true;
+  // The mask keeps the brightest value each texel ever had, so folding a texture already folded,
+  // or a blank one, changes nothing.
+  if (erasingCam->renderCount() == _foldedAtRender) return false;
+  return !CameraTextureBlank();
+}
+
 void ErasingRender::LateUpdate() {
   if (!_renderTextureInCamera || !_resultRenderTexture || !copyMat) return;
+  if (!FoldNeeded()) return;
+  engine::FrameTimers::Scope pass("late update: erase mask fold");
   engine::Graphics::Blit(_renderTextureInCamera, _resultRenderTexture, copyMat.get());
+  _maskBlank = false;
+  if (erasingCam) _foldedAtRender = erasingCam->renderCount();
 }
 
 void ErasingRender::Clear() {
   if (!clearMat) return;
-  if (_resultRenderTexture)
+  engine::FrameTimers::Scope pass("erase mask clear");
+  const bool skip = engine::RenderSystem::SkipUnchangedPasses();
+  if (_resultRenderTexture && !(skip && _maskBlank))
     engine::Graphics::Blit(_resultRenderTexture, _resultRenderTexture, clearMat.get());
-  if (_renderTextureInCamera)
+  if (_renderTextureInCamera && !(skip && CameraTextureBlank()))
     engine::Graphics::Blit(_renderTextureInCamera, _renderTextureInCamera, clearMat.get());
+  _maskBlank = true;
+  if (erasingCam) _clearedAtRender = _foldedAtRender = erasingCam->renderCount();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,7 +46,18 @@ class ErasingRender : public engine::Component {
   void LateUpdate() override;
 
  private:
+  // The camera texture holds only unmarked texels.
+  bool CameraTextureBlank() const;
+  // The fold would change the mask: the camera drew a stroke it has not folded yet.
+  bool FoldNeeded() const;
+
   std::shared_ptr<engine::RenderTexture> _renderTextureInCamera;
   std::shared_ptr<engine::RenderTexture> _resultRenderTexture;
   Infrastructure::LevelService* _levelService = nullptr;
+  // The erasing camera's render count at the last fold and the last clear; none yet at start,
+  // when neither texture's first content is known.
+  static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+  std::uint64_t _foldedAtRender = kNever;
+  std::uint64_t _clearedAtRender = kNever;
+  bool _maskBlank = false;
 };

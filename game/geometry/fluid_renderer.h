@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -17,7 +19,9 @@ class BlurController;
 // Owns the water picture: the water camera draws the "Water" layer into it, its blur pass softens
 // it, and every water body lays it over the screen through a copy of the water material. The
 // camera and blur run only on levels that have water.
-class FluidRenderer : public engine::Component {
+class FluidRenderer : public engine::Component,
+                      public engine::CameraBeforeRender,
+                      public engine::CameraAfterRender {
  public:
   // The picture's size on every screen, whatever the camera's.
   static constexpr int TextureWidth = 1080;
@@ -37,9 +41,18 @@ class FluidRenderer : public engine::Component {
   // Switches the water camera and the blur together.
   void SetState(bool state);
 
+  // On the water camera's object: its render and blur are left out while the picture they would
+  // make is the one the texture holds (nothing on the layer moved or changed since).
+  bool OnBeforeRender(engine::Camera& camera) override;
+  void OnAfterRender(engine::Camera& camera) override;
+
  protected:
   void Awake() override;
 
  private:
   std::shared_ptr<engine::RenderTexture> _renderTextureInCamera;
+  // What the water picture was last drawn from, and what the coming render draws from; an empty
+  // key is one that cannot be told apart from any other (always drawn).
+  std::vector<std::uint64_t> _drawnKey;
+  std::vector<std::uint64_t> _comingKey;
 };
