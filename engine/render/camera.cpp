@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,23 @@ namespace {
 
 Mat3 CameraToWorld(const Camera& camera) {
   return Mat3::TRS(camera.transform().position().xy(), camera.transform().rotation(), {1, 1});
+}
+
+// The target pixels a world box covers in `viewport`, widened to whole pixels and one more each
+// side so that rounding never cuts a pixel the box touches; within the viewport.
+Rect TargetPixels(const Bounds& box, const Mat3& world_to_clip, Rect viewport) {
+  const Vec3 mn = box.min(), mx = box.max();
+  float x0 = viewport.xMax(), y0 = viewport.yMax(), x1 = viewport.x, y1 = viewport.y;
+  for (Vec2 corner : {Vec2{mn.x, mn.y}, Vec2{mx.x, mn.y}, Vec2{mx.x, mx.y}, Vec2{mn.x, mx.y}}) {
+    const Vec2 clip = world_to_clip.TransformPoint(corner);
+    const float px = viewport.x + (clip.x + 1) * 0.5f * viewport.width;
+    const float py = viewport.y + (clip.y + 1) * 0.5f * viewport.height;
+    x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+  }
+  x0 = std::max(viewport.x, std::floor(x0) - 1), y0 = std::max(viewport.y, std::floor(y0) - 1);
+  x1 = std::min(viewport.xMax(), std::ceil(x1) + 1), y1 = std::min(viewport.yMax(), std::ceil(y1) + 1);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -125,8 +143,18 @@ void Camera::Render() {
   if (clearFlags_ == CameraClearFlags::SolidColor) Graphics::Clear(backgroundColor_);
   if (Runtime* runtime = Runtime::Current()) {
     const Mat3 world_to_clip = worldToClipMatrix();
-    for (Renderer* renderer : RenderSystem::VisibleRenderers(runtime->scene(), cullingMask_, ViewBounds()))
+    for (Renderer* renderer : RenderSystem::VisibleRenderers(runtime->scene(), cullingMask_, ViewBounds())) {
+      const std::optional<Bounds>& region = renderer->drawRegion();
+      if (!region) {
+        renderer->Draw(world_to_clip);
+        continue;
+      }
+      const Rect pixels = TargetPixels(*region, world_to_clip, viewport);
+      if (!(pixels.width > 0 && pixels.height > 0)) continue;
+      Graphics::SetScissor(pixels);
       renderer->Draw(world_to_clip);
+      Graphics::SetScissor({});
+    }
   }
   // Collected first: a hook may add or remove components on this object.
   std::vector<std::pair<Ref<Component>, CameraAfterRender*>> hooks;

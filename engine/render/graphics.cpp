@@ -147,7 +147,8 @@ bool SamplesMainTexture(const Material& material, int pass) {
 }
 
 void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
-              const Material* material, int pass, const std::array<Vec2, 4>* taps) {
+              const Material* material, int pass, const std::array<Vec2, 4>* taps,
+              const Rect* region = nullptr) {
   Resources* res = Shared();
   if (res == nullptr || !dst) {
     Log::Error(res == nullptr ? "Copy pass without a graphics context" : "Copy pass without a destination");
@@ -176,7 +177,9 @@ void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderT
     o.replacement = aside.get();
   }
   BindTarget(dst.get(), WholeTarget(*dst));
+  if (region) Graphics::SetScissor(*region);
   Draw(res->quad, Mat3{}, *material, pass, o);
+  if (region) Graphics::SetScissor({});
   if (aside) RenderTexturePool::Shared().Release(aside);
 
   if (previous) {
@@ -223,6 +226,23 @@ void Graphics::Blit(const std::shared_ptr<Texture>& src, const std::shared_ptr<R
 }
 
 std::uint64_t Graphics::DrawCount() { return g_draws; }
+
+void Graphics::BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                        Rect region, const Material* material) {
+  if (!(region.width > 0 && region.height > 0)) return;
+  CopyPass(src, dst, material, -1, nullptr, &region);
+}
+
+void Graphics::SetScissor(Rect pixels) {
+  if (!GlContext::Alive()) return;
+  if (!(pixels.width > 0 && pixels.height > 0)) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
+            static_cast<GLsizei>(pixels.height));
+}
 
 void Graphics::BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                             const Material& material, const std::array<Vec2, 4>& offsets) {

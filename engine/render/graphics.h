@@ -37,6 +37,14 @@ class Graphics {
   static void BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                            const Material& material, const std::array<Vec2, 4>& offsets);
 
+  // As Blit, but writes only `region` of dst (dst pixels, origin bottom-left); nothing when the
+  // region is empty.
+  static void BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                       Rect region, const Material* material = nullptr);
+  // Following draws touch only `pixels` of the current target (target pixels); an empty rect lifts
+  // the limit. Clears ignore it.
+  static void SetScissor(Rect pixels);
+
   // Draw calls issued so far (meshes and copy passes): an owner can tell whether a pass drew anything.
   static std::uint64_t DrawCount();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/frame_timers.h"
 #include "engine/core/log.h"
@@ -49,6 +50,25 @@ void BlurController::OnAfterRender(engine::Camera&) {
     pool.Release(buffer);
     buffer = std::move(next);
   }
-  engine::Graphics::Blit(buffer, renderTexture);
+  if (_blankOutside) {
+    engine::Graphics::BlitInto(buffer, renderTexture, *_blankOutside);
+  } else {
+    engine::Graphics::Blit(buffer, renderTexture);
+  }
   pool.Release(buffer);
+}
+
+int BlurController::Reach() const {
+  // In quarter-size texels: the downsample reads only its own 4 x 4 block (one more for rounding);
+  // a pass at offset o reads up to ceil(o) texels away with bilinear filtering (one more again);
+  // the copy back's filtering reads one more. Four picture pixels to each.
+  int quarter = 2;
+  for (int i = 0; i < iterations; ++i) quarter += static_cast<int>(std::ceil(std::fabs(SpreadOf(i)))) + 1;
+  // A quarter-size texel spans a little more than four pixels when the size is not a multiple of 4.
+  int texel = 4;
+  if (renderTexture) {
+    const int w = std::max(1, renderTexture->Width() / 4), h = std::max(1, renderTexture->Height() / 4);
+    texel = std::max((renderTexture->Width() + w - 1) / w, (renderTexture->Height() + h - 1) / h);
+  }
+  return texel * (quarter + 1);
 }

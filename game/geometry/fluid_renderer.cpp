@@ -1,6 +1,8 @@
 #include "game/geometry/fluid_renderer.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <functional>
 #include <variant>
 
@@ -13,6 +15,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/geometry/blur_controller.h"
+#include "game/geometry/fluid_component.h"
 
 namespace {
 
@@ -82,9 +85,15 @@ void FluidRenderer::Awake() {
 bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
   _comingKey.clear();
   engine::Runtime* runtime = engine::Runtime::Current();
-  if (!engine::RenderSystem::SkipUnchangedPasses() || !runtime ||
-      camera.targetTexture() != _renderTextureInCamera)
+  if (!runtime || camera.targetTexture() != _renderTextureInCamera) {
+    ShowOnlyWhereWaterIs(std::nullopt);
     return true;
+  }
+  const std::vector<engine::Renderer*> visible =
+      engine::RenderSystem::VisibleRenderers(runtime->scene(), camera.cullingMask(), camera.ViewBounds());
+  ShowOnlyWhereWaterIs(engine::RenderSystem::SkipUnchangedPasses() ? WaterTexels(camera, visible)
+                                                                   : std::nullopt);
+
   DrawKey key;
   key.Add(camera.worldToClipMatrix());
   key.Add(camera.pixelRect());
@@ -97,8 +106,7 @@ bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
     key.Add(_blurController->blurSpread);
     key.Add(_blurController->renderTexture.get());
   }
-  for (engine::Renderer* renderer :
-       engine::RenderSystem::VisibleRenderers(runtime->scene(), camera.cullingMask(), camera.ViewBounds())) {
+  for (engine::Renderer* renderer : visible) {
     // Water bodies' parts are sprites; anything else is drawn every time.
     auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer);
     if (!sprite || !sprite->sprite()) return true;
@@ -112,12 +120,73 @@ bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
     if (sprite->sharedMaterial() && !key.Add(*sprite->sharedMaterial())) return true;
   }
   _comingKey = std::move(key.words);
-  return _drawnKey.empty() || _comingKey != _drawnKey;
+  return !engine::RenderSystem::SkipUnchangedPasses() || _drawnKey.empty() || _comingKey != _drawnKey;
+}
+
+std::optional<engine::Rect> FluidRenderer::WaterTexels(const engine::Camera& camera,
+                                                       const std::vector<engine::Renderer*>& visible) const {
+  // Only a camera that wipes the whole picture to blank leaves blank what nothing is drawn over.
+  const engine::Rect r = camera.rect();
+  if (camera.clearFlags() != engine::CameraClearFlags::SolidColor ||
+      camera.backgroundColor() != engine::Color::Clear() || r.x > 0 || r.y > 0 || r.xMax() < 1 ||
+      r.yMax() < 1)
+    return std::nullopt;
+  const float width = static_cast<float>(_renderTextureInCamera->Width());
+  const float height = static_cast<float>(_renderTextureInCamera->Height());
+  float x0 = width, y0 = height, x1 = 0, y1 = 0;
+  for (engine::Renderer* renderer : visible) {
+    const engine::Bounds b = renderer->bounds();
+    const engine::Vec3 mn = b.min(), mx = b.max();
+    for (engine::Vec3 corner : {mn, engine::Vec3{mx.x, mn.y, mn.z}, mx, engine::Vec3{mn.x, mx.y, mn.z}}) {
+      const engine::Vec3 p = camera.WorldToScreenPoint(corner);
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+  }
+  if (x1 <= x0 || y1 <= y0) return engine::Rect{};
+  // Two pixels for rounding, then as far as the blur carries a texel.
+  const float margin =
+      2.0f + static_cast<float>(_blurController && _blurController->enabled() ? _blurController->Reach() : 0);
+  x0 = std::max(0.0f, std::floor(x0) - margin), y0 = std::max(0.0f, std::floor(y0) - margin);
+  x1 = std::min(width, std::ceil(x1) + margin), y1 = std::min(height, std::ceil(y1) + margin);
+  if (x1 <= x0 || y1 <= y0) return engine::Rect{};
+  return engine::Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void FluidRenderer::ShowOnlyWhereWaterIs(std::optional<engine::Rect> texels) {
+  if (_blurController) _blurController->SetBlankOutside(texels);
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (!runtime || !_renderTextureInCamera) return;
+  const float width = static_cast<float>(_renderTextureInCamera->Width());
+  const float height = static_cast<float>(_renderTextureInCamera->Height());
+  for (FluidComponent* body : runtime->scene().FindObjectsOfType<FluidComponent>()) {
+    engine::SpriteRenderer* sprite = body->spriteRenderer();
+    if (!sprite) continue;
+    const std::shared_ptr<engine::Material>& material = sprite->sharedMaterial();
+    if (!material || material->GetTexture("_RenderTex") != _renderTextureInCamera) continue;
+    // The body's sprite lays the picture over its own box, texel (0, 0) at its lower left; a turned
+    // or mirrored body is drawn whole.
+    const engine::Mat3 m = sprite->transform().localToWorldMatrix();
+    if (!texels || m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) {
+      sprite->SetDrawRegion(std::nullopt);
+      continue;
+    }
+    // Two texels more: the water material samples the picture with filtering.
+    const float u0 = (texels->x - 2) / width, v0 = (texels->y - 2) / height;
+    const float u1 = (texels->xMax() + 2) / width, v1 = (texels->yMax() + 2) / height;
+    const engine::Bounds box = sprite->bounds();
+    const engine::Vec3 mn = box.min(), size = box.size();
+    engine::Bounds region;
+    region.SetMinMax({mn.x + u0 * size.x, mn.y + v0 * size.y, mn.z},
+                     {mn.x + u1 * size.x, mn.y + v1 * size.y, mn.z});
+    sprite->SetDrawRegion(region);
+  }
 }
 
 void FluidRenderer::OnAfterRender(engine::Camera&) { _drawnKey = std::move(_comingKey); }
 
 void FluidRenderer::SetState(bool state) {
+  // A picture no longer drawn is no longer known to be blank anywhere.
+  ShowOnlyWhereWaterIs(std::nullopt);
   if (fluidCam) fluidCam->SetEnabled(state);
   if (_blurController) _blurController->SetEnabled(state);
 }

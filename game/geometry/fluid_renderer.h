@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace engine {
 class Material;
+class Renderer;
 class RenderTexture;
 }  // namespace engine
 
@@ -50,6 +52,13 @@ class FluidRenderer : public engine::Component,
   void Awake() override;
 
  private:
+  // The picture's pixels outside which a render of `visible` leaves it blank, blur included;
+  // none when the camera does not wipe the picture.
+  std::optional<engine::Rect> WaterTexels(const engine::Camera& camera,
+                                          const std::vector<engine::Renderer*>& visible) const;
+  // Limits the blur's copy back and every water body's drawing to the picture's `texels`.
+  void ShowOnlyWhereWaterIs(std::optional<engine::Rect> texels);
+
   std::shared_ptr<engine::RenderTexture> _renderTextureInCamera;
   // What the water picture was last drawn from, and what the coming render draws from; an empty
   // key is one that cannot be told apart from any other (always drawn).
