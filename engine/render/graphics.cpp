@@ -245,8 +245,10 @@ void Graphics::SetScissor(Rect pixels) {
 }
 
 void Graphics::BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
-                            const Material& material, const std::array<Vec2, 4>& offsets) {
-  CopyPass(src, dst, &material, -1, &offsets);
+                            const Material& material, const std::array<Vec2, 4>& offsets,
+                            std::optional<Rect> region) {
+  if (region && !(region->width > 0 && region->height > 0)) return;
+  CopyPass(src, dst, &material, -1, &offsets, region ? &*region : nullptr);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"
@@ -33,9 +34,11 @@ class Graphics {
   // and viewport are kept.
   static void Blit(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                    const Material* material = nullptr, int pass = -1);
-  // Four-tap copy: the material samples "_MainTex" at "_TapOffsets", given in src texels.
+  // Four-tap copy: the material samples "_MainTex" at "_TapOffsets", given in src texels. With a
+  // region, only that part of dst (dst pixels) is written, nothing when it is empty.
   static void BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
-                           const Material& material, const std::array<Vec2, 4>& offsets);
+                           const Material& material, const std::array<Vec2, 4>& offsets,
+                           std::optional<Rect> region = std::nullopt);
 
   // As Blit, but writes only `region` of dst (dst pixels, origin bottom-left); nothing when the
   // region is empty.

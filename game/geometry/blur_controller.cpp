@@ -18,6 +18,15 @@ namespace {
 
 std::array<engine::Vec2, 4> Taps(float o) { return {{{-o, -o}, {-o, o}, {o, o}, {o, -o}}}; }
 
+// Fills a scratch texture with blank; the current target is kept.
+void Wipe(const std::shared_ptr<engine::RenderTexture>& texture) {
+  const std::shared_ptr<engine::RenderTexture> previous = engine::Graphics::RenderTarget();
+  const engine::Rect viewport = engine::Graphics::Viewport();
+  engine::Graphics::SetRenderTarget(texture);
+  engine::Graphics::Clear(engine::Color::Clear());
+  engine::Graphics::SetRenderTarget(previous, viewport);
+}
+
 }  // namespace
 
 engine::Material* BlurController::SharedMaterial(const std::string& shaderName) {
@@ -40,13 +49,32 @@ void BlurController::OnAfterRender(engine::Camera&) {
   engine::RenderTexturePool& pool = engine::RenderTexturePool::Shared();
   engine::FrameTimers::Scope pass("render: water blur");
 
-  std::shared_ptr<engine::RenderTexture> buffer = pool.Get(w, h);
+  // Where the blur can make a quarter-size texel non-blank: the picture's region, in those texels.
+  // Outside it every pass would write blank, so the scratch textures are wiped once and the passes
+  // draw only inside.
+  std::optional<engine::Rect> inside;
+  if (_blankOutside) {
+    const float sx = static_cast<float>(renderTexture->Width()) / static_cast<float>(w);
+    const float sy = static_cast<float>(renderTexture->Height()) / static_cast<float>(h);
+    const float x0 = std::max(0.0f, std::floor(_blankOutside->x / sx) - 1);
+    const float y0 = std::max(0.0f, std::floor(_blankOutside->y / sy) - 1);
+    const float x1 = std::min(static_cast<float>(w), std::ceil(_blankOutside->xMax() / sx) + 1);
+    const float y1 = std::min(static_cast<float>(h), std::ceil(_blankOutside->yMax() / sy) + 1);
+    inside = x1 > x0 && y1 > y0 ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : engine::Rect{};
+  }
+  auto take = [&] {
+    std::shared_ptr<engine::RenderTexture> texture = pool.Get(w, h);
+    if (texture && inside) Wipe(texture);
+    return texture;
+  };
+
+  std::shared_ptr<engine::RenderTexture> buffer = take();
   if (!buffer) return;
-  engine::Graphics::BlitMultiTap(renderTexture, buffer, *material, Taps(1));
+  engine::Graphics::BlitMultiTap(renderTexture, buffer, *material, Taps(1), inside);
   for (int i = 0; i < iterations; ++i) {
-    std::shared_ptr<engine::RenderTexture> next = pool.Get(w, h);
+    std::shared_ptr<engine::RenderTexture> next = take();
     if (!next) break;
-    engine::Graphics::BlitMultiTap(buffer, next, *material, Taps(SpreadOf(i)));
+    engine::Graphics::BlitMultiTap(buffer, next, *material, Taps(SpreadOf(i)), inside);
     pool.Release(buffer);
     buffer = std::move(next);
   }

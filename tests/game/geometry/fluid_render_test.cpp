@@ -216,7 +216,8 @@ TEST_F(FluidRenderTest, LevelsWithoutWaterSwitchTheCameraAndTheBlurOff) {
 
 TEST_F(FluidRenderTest, StillWaterIsNotRedrawnAndEveryPictureMatchesAFullRedraw) {
   FluidRenderer* renderer = MakeRenderer(2, {0, 0, 1, 1}, true);
-  FluidComponent* fluid = MakeBody({0, 0, 0}, {1, 2});
+  // Off the centre, so the body's sprite and the picture line up only through the pivot.
+  FluidComponent* fluid = MakeBody({2, -3, 0}, {1, 2});
   fluid->Init(mainCam, renderer->FluidMaterial(), renderer->FluidRenderTexture());
   renderer->SetState(true);
   GameObject* drop = fluid->gameObject()->Find("Drop");
@@ -239,6 +240,7 @@ TEST_F(FluidRenderTest, StillWaterIsNotRedrawnAndEveryPictureMatchesAFullRedraw)
       {"still again", [] {}, false},
       {"the drop turned", [&] { drop->transform().SetRotation(30); }, true},
       {"the drop changed colour", [&] { dropSprite->SetColor(Color(1, 1, 1, 0.5f)); }, true},
+      {"half off the screen", [&] { drop->transform().SetPosition({5.2f, 11.5f, 0}); }, true},
       {"no water on screen", [&] { drop->SetActive(false); }, true},
       {"still none", [] {}, false},
       {"back", [&] { drop->SetActive(true); }, true},
