@@ -95,7 +95,8 @@ void HeadlessRunPasses(benchmark::State& state) {
   for (const engine::FrameTimers::Total& total : engine::FrameTimers::Totals()) {
     const double perFrame = total.seconds * 1000.0 / kFrames;
     state.counters[total.pass] = perFrame;
-    std::printf("  %-40s %8.3f  (%ld times)\n", total.pass.c_str(), perFrame, total.count);
+    std::printf("  %-40s %8.3f  (%ld times, longest %.3f)\n", total.pass.c_str(), perFrame, total.count,
+                total.longest * 1000.0);
   }
   std::fflush(stdout);
   std::filesystem::remove_all(std::filesystem::path(options.dataDir));

@@ -1,5 +1,7 @@
 #include "engine/core/frame_timers.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -50,10 +52,11 @@ FrameTimers::Scope::~Scope() {
     if (total.pass == pass_) {
       total.seconds += seconds;
       ++total.count;
+      total.longest = std::max(total.longest, seconds);
       return;
     }
   }
-  s.totals.push_back({pass_, seconds, 1});
+  s.totals.push_back({pass_, seconds, 1, seconds});
 }
 
 }  // namespace engine

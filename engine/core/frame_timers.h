@@ -17,6 +17,7 @@ class FrameTimers {
     std::string pass;
     double seconds = 0;
     long count = 0;
+    double longest = 0;
   };
 
   static void Start(std::function<void()> sync = {});

@@ -62,6 +62,13 @@ Rect TargetPixels(const Bounds& box, const Mat3& world_to_clip, Rect viewport) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Rect Union(Rect a, Rect b) {
+  if (!(a.width > 0 && a.height > 0)) return b;
+  if (!(b.width > 0 && b.height > 0)) return a;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
 }  // namespace
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
@@ -141,21 +148,26 @@ void Camera::Render() {
   }
   Graphics::SetRenderTarget(target, viewport);
   if (clearFlags_ == CameraClearFlags::SolidColor) Graphics::Clear(backgroundColor_);
+  Rect drawn;
   if (Runtime* runtime = Runtime::Current()) {
     const Mat3 world_to_clip = worldToClipMatrix();
     for (Renderer* renderer : RenderSystem::VisibleRenderers(runtime->scene(), cullingMask_, ViewBounds())) {
+      const std::uint64_t before = Graphics::DrawCount();
       const std::optional<Bounds>& region = renderer->drawRegion();
       if (!region) {
         renderer->Draw(world_to_clip);
-        continue;
+      } else if (const Rect pixels = TargetPixels(*region, world_to_clip, viewport);
+                 pixels.width > 0 && pixels.height > 0) {
+        Graphics::SetScissor(pixels);
+        renderer->Draw(world_to_clip);
+        Graphics::SetScissor({});
       }
-      const Rect pixels = TargetPixels(*region, world_to_clip, viewport);
-      if (!(pixels.width > 0 && pixels.height > 0)) continue;
-      Graphics::SetScissor(pixels);
-      renderer->Draw(world_to_clip);
-      Graphics::SetScissor({});
+      if (Graphics::DrawCount() != before)
+        drawn = Union(drawn, TargetPixels(renderer->bounds(), world_to_clip, viewport));
     }
   }
+  // An after-render component may have drawn anywhere in the target.
+  const std::uint64_t drawsBeforeHooks = Graphics::DrawCount();
   // Collected first: a hook may add or remove components on this object.
   std::vector<std::pair<Ref<Component>, CameraAfterRender*>> hooks;
   for (const auto& component : gameObject()->components()) {
@@ -165,6 +177,8 @@ void Camera::Render() {
   for (auto& [component, hook] : hooks) {
     if (component && component->enabled()) hook->OnAfterRender(*this);
   }
+  if (Graphics::DrawCount() != drawsBeforeHooks) drawn = viewport;
+  lastRenderDrawnPixels_ = drawn;
   lastRenderDrawCount_ = Graphics::DrawCount() - drawsBefore;
 }
 

@@ -86,6 +86,9 @@ class Camera : public Component {
   std::uint64_t lastRenderDrawCount() const { return lastRenderDrawCount_; }
   // The last render cleared the whole target to the background colour.
   bool lastRenderClearedAll() const { return lastRenderClearedAll_; }
+  // The target pixels the last render's drawing can have changed after its clear; empty when it
+  // drew nothing.
+  Rect lastRenderDrawnPixels() const { return lastRenderDrawnPixels_; }
 
  private:
   float orthographicSize_ = 5;
@@ -98,6 +101,7 @@ class Camera : public Component {
   std::uint64_t renderCount_ = 0;
   std::uint64_t lastRenderDrawCount_ = 0;
   bool lastRenderClearedAll_ = false;
+  Rect lastRenderDrawnPixels_;
 };
 
 }  // namespace engine

@@ -6,9 +6,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -17,9 +20,15 @@ namespace {
 
 Display* g_current = nullptr;
 
-// See the README: the headless frame's remaining passes are small, and more threads only add
-// hand-over cost and contention.
-constexpr const char* kHeadlessRasterThreads = "2";
+// Measured on full-size headless runs (see the README): four threads are as fast as eight or
+// more, and one core is left to the main thread so that they do not pre-empt it.
+constexpr unsigned kMaxHeadlessRasterThreads = 4;
+
+std::string HeadlessRasterThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned threads = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxHeadlessRasterThreads);
+  return std::to_string(threads);
+}
 
 std::string GlString(GLenum name) {
   const GLubyte* s = glGetString(name);
@@ -67,7 +76,7 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // The software rasteriser starts a thread per core by default, and they pre-empt the main
     // thread (the physics step among it) on a busy machine; a user's own setting is kept.
-    setenv("LP_NUM_THREADS", kHeadlessRasterThreads, 0);
+    setenv("LP_NUM_THREADS", HeadlessRasterThreads().c_str(), 0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Cannot open a display: video start-up failed: ") + SDL_GetError());

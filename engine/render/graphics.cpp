@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -171,8 +173,16 @@ void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderT
     if (!aside) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, dst->Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, aside->Framebuffer());
-    glBlitFramebuffer(0, 0, dst->Width(), dst->Height(), 0, 0, dst->Width(), dst->Height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // A pass limited to a region reads its destination only there (texel for texel).
+    GLint x0 = 0, y0 = 0, x1 = dst->Width(), y1 = dst->Height();
+    if (region) {
+      x0 = std::max(0, static_cast<GLint>(std::floor(region->x)));
+      y0 = std::max(0, static_cast<GLint>(std::floor(region->y)));
+      x1 = std::min(x1, static_cast<GLint>(std::ceil(region->xMax())));
+      y1 = std::min(y1, static_cast<GLint>(std::ceil(region->yMax())));
+    }
+    if (x1 > x0 && y1 > y0)
+      glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     o.replaced = dst.get();
     o.replacement = aside.get();
   }

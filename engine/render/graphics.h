@@ -41,7 +41,7 @@ class Graphics {
                            std::optional<Rect> region = std::nullopt);
 
   // As Blit, but writes only `region` of dst (dst pixels, origin bottom-left); nothing when the
-  // region is empty.
+  // region is empty. A pass that reads dst must read it only at the texel it writes.
   static void BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                        Rect region, const Material* material = nullptr);
   // Following draws touch only `pixels` of the current target (target pixels); an empty rect lifts

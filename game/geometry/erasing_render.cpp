@@ -1,5 +1,6 @@
 #include "game/geometry/erasing_render.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/frame_timers.h"
@@ -43,15 +44,41 @@ void ErasingRender::Awake() {
   if (_levelService) _levelService->OnResetDataBetweenLevels.Subscribe([this] { Clear(); }, this);
 }
 
+namespace {
+
+engine::Rect Union(engine::Rect a, engine::Rect b) {
+  if (!(a.width > 0 && a.height > 0)) return b;
+  if (!(b.width > 0 && b.height > 0)) return a;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+}  // namespace
+
+bool ErasingRender::CameraBlankOutsideWhatItDrew() const {
+  return erasingCam && erasingCam->targetTexture() == _renderTextureInCamera &&
+         erasingCam->renderCount() != _clearedAtRender && erasingCam->lastRenderClearedAll() &&
+         erasingCam->backgroundColor().r <= 0;
+}
+
 bool ErasingRender::CameraTextureBlank() const {
   if (!erasingCam || erasingCam->targetTexture() != _renderTextureInCamera) return false;
   if (erasingCam->renderCount() == _clearedAtRender) return true;
   // Wiped to the unmarked value with nothing drawn over it: the brush drew nothing.
-  return erasingCam->lastRenderClearedAll() && erasingCam->backgroundColor().r <= 0 &&
-         erasingCam->lastRenderDrawCount() == 0;
+  return CameraBlankOutsideWhatItDrew() && erasingCam->lastRenderDrawCount() == 0;
+}
+
+bool ErasingRender::CameraWipesItsTexture() const {
+  // Its next render starts by wiping the whole texture, and no fold reads the texture before that.
+  return engine::RenderSystem::SkipUnchangedPasses() && erasingCam &&
+         erasingCam->targetTexture() == _renderTextureInCamera &&
+         erasingCam->clearFlags() == engine::CameraClearFlags::SolidColor && erasingCam->rect().x <= 0 &&
+         erasingCam->rect().y <= 0 && erasingCam->rect().xMax() >= 1 && erasingCam->rect().yMax() >= 1;
 }
 
 bool ErasingRender::FoldNeeded() const {
+  // A clear that left the camera's wipe to the camera: its texture is stale until it renders.
+  if (_cameraWipeLeft && erasingCam && erasingCam->renderCount() == _clearedAtRender) return false;
   if (!engine::RenderSystem::SkipUnchangedPasses() || !erasingCam) return true;
   // The mask keeps the brightest value each texel ever had, so folding a texture already folded,
   // or a blank one, changes nothing.
@@ -63,8 +90,15 @@ void ErasingRender::LateUpdate() {
   if (!_renderTextureInCamera || !_resultRenderTexture || !copyMat) return;
   if (!FoldNeeded()) return;
   engine::FrameTimers::Scope pass("late update: erase mask fold");
-  engine::Graphics::Blit(_renderTextureInCamera, _resultRenderTexture, copyMat.get());
-  _maskBlank = false;
+  if (engine::RenderSystem::SkipUnchangedPasses() && CameraBlankOutsideWhatItDrew()) {
+    // Elsewhere the camera texture is blank and the fold would keep the mask as it is.
+    const engine::Rect drawn = erasingCam->lastRenderDrawnPixels();
+    engine::Graphics::BlitInto(_renderTextureInCamera, _resultRenderTexture, drawn, copyMat.get());
+    if (_markedPixels) _markedPixels = Union(*_markedPixels, drawn);
+  } else {
+    engine::Graphics::Blit(_renderTextureInCamera, _resultRenderTexture, copyMat.get());
+    _markedPixels.reset();
+  }
   if (erasingCam) _foldedAtRender = erasingCam->renderCount();
 }
 
@@ -72,10 +106,17 @@ void ErasingRender::Clear() {
   if (!clearMat) return;
   engine::FrameTimers::Scope pass("erase mask clear");
   const bool skip = engine::RenderSystem::SkipUnchangedPasses();
-  if (_resultRenderTexture && !(skip && _maskBlank))
-    engine::Graphics::Blit(_resultRenderTexture, _resultRenderTexture, clearMat.get());
-  if (_renderTextureInCamera && !(skip && CameraTextureBlank()))
+  if (_resultRenderTexture) {
+    if (!skip || !_markedPixels) {
+      engine::Graphics::Blit(_resultRenderTexture, _resultRenderTexture, clearMat.get());
+    } else {
+      // Only what folds marked since the last clear; the rest is unmarked already.
+      engine::Graphics::BlitInto(_resultRenderTexture, _resultRenderTexture, *_markedPixels, clearMat.get());
+    }
+  }
+  _cameraWipeLeft = _renderTextureInCamera && skip && !CameraTextureBlank() && CameraWipesItsTexture();
+  if (_renderTextureInCamera && !(skip && CameraTextureBlank()) && !_cameraWipeLeft)
     engine::Graphics::Blit(_renderTextureInCamera, _renderTextureInCamera, clearMat.get());
-  _maskBlank = true;
+  _markedPixels = engine::Rect{};
   if (erasingCam) _clearedAtRender = _foldedAtRender = erasingCam->renderCount();
 }

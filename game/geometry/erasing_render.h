@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -46,8 +48,12 @@ class ErasingRender : public engine::Component {
   void LateUpdate() override;
 
  private:
-  // The camera texture holds only unmarked texels.
+  // The camera texture holds only unmarked texels, as far as a fold can tell.
   bool CameraTextureBlank() const;
+  // Its last render wiped it to unmarked, so only what that render drew can be marked.
+  bool CameraBlankOutsideWhatItDrew() const;
+  // The camera wipes its texture itself before anything reads it again.
+  bool CameraWipesItsTexture() const;
   // The fold would change the mask: the camera drew a stroke it has not folded yet.
   bool FoldNeeded() const;
 
@@ -59,5 +65,9 @@ class ErasingRender : public engine::Component {
   static constexpr std::uint64_t kNever = ~std::uint64_t{0};
   std::uint64_t _foldedAtRender = kNever;
   std::uint64_t _clearedAtRender = kNever;
-  bool _maskBlank = false;
+  // Mask pixels folds may have marked since the last clear; none when not known (a whole fold, or
+  // before the first clear).
+  std::optional<engine::Rect> _markedPixels;
+  // The last clear left the camera texture for the camera's own wipe at its next render.
+  bool _cameraWipeLeft = false;
 };
