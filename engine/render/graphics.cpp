@@ -173,9 +173,9 @@ void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderT
     if (!aside) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, dst->Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, aside->Framebuffer());
-    // A pass limited to a region reads its destination only there (texel for texel).
+    // A plain pass limited to a region reads its destination only there (texel for texel).
     GLint x0 = 0, y0 = 0, x1 = dst->Width(), y1 = dst->Height();
-    if (region) {
+    if (region && !taps) {
       x0 = std::max(0, static_cast<GLint>(std::floor(region->x)));
       y0 = std::max(0, static_cast<GLint>(std::floor(region->y)));
       x1 = std::min(x1, static_cast<GLint>(std::ceil(region->xMax())));

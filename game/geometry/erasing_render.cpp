@@ -114,8 +114,10 @@ void ErasingRender::Clear() {
       engine::Graphics::BlitInto(_resultRenderTexture, _resultRenderTexture, *_markedPixels, clearMat.get());
     }
   }
-  _cameraWipeLeft = _renderTextureInCamera && skip && !CameraTextureBlank() && CameraWipesItsTexture();
-  if (_renderTextureInCamera && !(skip && CameraTextureBlank()) && !_cameraWipeLeft)
+  const bool blank = CameraTextureBlank();
+  const bool wipePending = _cameraWipeLeft && erasingCam && erasingCam->renderCount() == _clearedAtRender;
+  _cameraWipeLeft = wipePending || (!blank && CameraWipesItsTexture());
+  if (_renderTextureInCamera && !_cameraWipeLeft && !(skip && blank))
     engine::Graphics::Blit(_renderTextureInCamera, _renderTextureInCamera, clearMat.get());
   _markedPixels = engine::Rect{};
   if (erasingCam) _clearedAtRender = _foldedAtRender = erasingCam->renderCount();
