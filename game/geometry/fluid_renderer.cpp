@@ -104,7 +104,7 @@ bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
     key.AddInt(_blurController->enabled() ? 1 : 0);
     key.AddInt(_blurController->iterations);
     key.Add(_blurController->blurSpread);
-    key.Add(_blurController->renderTexture.get());
+    key.Add(static_cast<const void*>(_blurController->renderTexture.get()));
   }
   for (engine::Renderer* renderer : visible) {
     // Water bodies' parts are sprites; anything else is drawn every time.
