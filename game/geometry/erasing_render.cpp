@@ -42,6 +42,9 @@ void ErasingRender::Awake() {
   erasingCam->SetTargetTexture(_renderTextureInCamera);
 
   if (_levelService) _levelService->OnResetDataBetweenLevels.Subscribe([this] { Clear(); }, this);
+  // New textures hold whatever the device gives; starting unmarked lets every later fold and wipe
+  // keep to the pixels a stroke touched.
+  Clear();
 }
 
 namespace {
