@@ -131,12 +131,14 @@ void Camera::Render() {
       if (auto* check = dynamic_cast<CameraBeforeRender*>(component.get()))
         checks.emplace_back(component.get(), check);
     }
+    nextClearLimit_.reset();
     bool render = true;
     for (auto& [component, check] : checks) {
       if (component && component->enabled()) render = check->OnBeforeRender(*this) && render;
     }
     if (!render) return;
   }
+  const std::optional<Rect> clearLimit = std::exchange(nextClearLimit_, std::nullopt);
   ++renderCount_;
   const std::uint64_t drawsBefore = Graphics::DrawCount();
   lastRenderClearedAll_ = clearFlags_ == CameraClearFlags::SolidColor && rect_.x <= 0 && rect_.y <= 0 &&
@@ -146,8 +148,16 @@ void Camera::Render() {
     const float s = display->Scale();
     viewport = {viewport.x * s, viewport.y * s, viewport.width * s, viewport.height * s};
   }
-  Graphics::SetRenderTarget(target, viewport);
-  if (clearFlags_ == CameraClearFlags::SolidColor) Graphics::Clear(backgroundColor_);
+  if (clearFlags_ == CameraClearFlags::SolidColor && clearLimit) {
+    if (clearLimit->width > 0 && clearLimit->height > 0) {
+      Graphics::SetRenderTarget(target, *clearLimit);
+      Graphics::Clear(backgroundColor_);
+    }
+    Graphics::SetRenderTarget(target, viewport);
+  } else {
+    Graphics::SetRenderTarget(target, viewport);
+    if (clearFlags_ == CameraClearFlags::SolidColor) Graphics::Clear(backgroundColor_);
+  }
   Rect drawn;
   if (Runtime* runtime = Runtime::Current()) {
     const Mat3 world_to_clip = worldToClipMatrix();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -80,6 +81,10 @@ class Camera : public Component {
 
   // Draws now: clear, renderers by sorting order, then the after-render components.
   void Render();
+  // For the next render only: the target outside `pixels` (target pixels) already holds the
+  // background colour, so the clear keeps to them. Set by a before-render component that knows.
+  void LimitNextClear(Rect pixels) { nextClearLimit_ = pixels; }
+
   // Renders done so far (left-out ones not counted), and the draw calls the last one issued
   // (renderers and after-render components), so an owner can tell when its target is untouched.
   std::uint64_t renderCount() const { return renderCount_; }
@@ -102,6 +107,7 @@ class Camera : public Component {
   std::uint64_t lastRenderDrawCount_ = 0;
   bool lastRenderClearedAll_ = false;
   Rect lastRenderDrawnPixels_;
+  std::optional<Rect> nextClearLimit_;
 };
 
 }  // namespace engine

@@ -60,6 +60,13 @@ class DrawKey {
   std::vector<std::uint64_t> words;
 };
 
+engine::Rect Union(engine::Rect a, engine::Rect b) {
+  if (!(a.width > 0 && a.height > 0)) return b;
+  if (!(b.width > 0 && b.height > 0)) return a;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
 }  // namespace
 
 void FluidRenderer::Awake() {
@@ -91,8 +98,10 @@ bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
   }
   const std::vector<engine::Renderer*> visible =
       engine::RenderSystem::VisibleRenderers(runtime->scene(), camera.cullingMask(), camera.ViewBounds());
-  ShowOnlyWhereWaterIs(engine::RenderSystem::SkipUnchangedPasses() ? WaterTexels(camera, visible)
-                                                                   : std::nullopt);
+  _comingTexels = engine::RenderSystem::SkipUnchangedPasses() ? WaterTexels(camera, visible) : std::nullopt;
+  ShowOnlyWhereWaterIs(_comingTexels);
+  // Blank outside what the last render drew, so only that and what this one draws need the clear.
+  if (_comingTexels && _drawnTexels) camera.LimitNextClear(Union(*_drawnTexels, *_comingTexels));
 
   DrawKey key;
   key.Add(camera.worldToClipMatrix());
@@ -182,11 +191,15 @@ void FluidRenderer::ShowOnlyWhereWaterIs(std::optional<engine::Rect> texels) {
   }
 }
 
-void FluidRenderer::OnAfterRender(engine::Camera&) { _drawnKey = std::move(_comingKey); }
+void FluidRenderer::OnAfterRender(engine::Camera&) {
+  _drawnKey = std::move(_comingKey);
+  _drawnTexels = _comingTexels;
+}
 
 void FluidRenderer::SetState(bool state) {
   // A picture no longer drawn is no longer known to be blank anywhere.
   ShowOnlyWhereWaterIs(std::nullopt);
+  _drawnTexels.reset();
   if (fluidCam) fluidCam->SetEnabled(state);
   if (_blurController) _blurController->SetEnabled(state);
 }

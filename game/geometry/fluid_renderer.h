@@ -64,4 +64,8 @@ class FluidRenderer : public engine::Component,
   // key is one that cannot be told apart from any other (always drawn).
   std::vector<std::uint64_t> _drawnKey;
   std::vector<std::uint64_t> _comingKey;
+  // The picture's pixels outside which the last render left it blank (none: not known), and the
+  // same for the coming render.
+  std::optional<engine::Rect> _drawnTexels;
+  std::optional<engine::Rect> _comingTexels;
 };
