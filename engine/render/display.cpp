@@ -20,9 +20,9 @@ namespace {
 
 Display* g_current = nullptr;
 
-// Measured on full-size headless runs (see the README): four threads are as fast as eight or
-// more, and one core is left to the main thread so that they do not pre-empt it.
-constexpr unsigned kMaxHeadlessRasterThreads = 4;
+// Measured on full-size headless runs (see the README): more than eight threads buy nothing, and
+// one core is left to the main thread so that they do not pre-empt it.
+constexpr unsigned kMaxHeadlessRasterThreads = 8;
 
 std::string HeadlessRasterThreads() {
   const unsigned cores = std::thread::hardware_concurrency();

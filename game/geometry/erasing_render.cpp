@@ -6,12 +6,14 @@
 #include "engine/core/frame_timers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
 #include "game/flow/level_service.h"
 
 void ErasingRender::Awake() {
@@ -77,6 +79,26 @@ bool ErasingRender::CameraWipesItsTexture() const {
          erasingCam->targetTexture() == _renderTextureInCamera &&
          erasingCam->clearFlags() == engine::CameraClearFlags::SolidColor && erasingCam->rect().x <= 0 &&
          erasingCam->rect().y <= 0 && erasingCam->rect().xMax() >= 1 && erasingCam->rect().yMax() >= 1;
+}
+
+bool ErasingRender::OnBeforeRender(engine::Camera& camera) {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (!engine::RenderSystem::SkipUnchangedPasses() || !runtime || &camera != erasingCam.get() ||
+      camera.targetTexture() != _renderTextureInCamera || !CameraWipesItsTexture() ||
+      !(camera.backgroundColor().r <= 0))
+    return true;
+  // Blank for real: wiped by a clear and not rendered since, or last rendered with nothing drawn.
+  const bool blank = camera.renderCount() == _clearedAtRender
+                         ? !_cameraWipeLeft
+                         : camera.lastRenderClearedAll() && camera.lastRenderDrawCount() == 0;
+  if (!blank) return true;
+  // A renderer with no area covers no pixel.
+  for (engine::Renderer* renderer :
+       engine::RenderSystem::VisibleRenderers(runtime->scene(), camera.cullingMask(), camera.ViewBounds())) {
+    const engine::Vec3 size = renderer->bounds().size();
+    if (size.x > 0 && size.y > 0) return true;
+  }
+  return false;
 }
 
 bool ErasingRender::FoldNeeded() const {

@@ -8,9 +8,9 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/render/camera.h"
 
 namespace engine {
-class Camera;
 class Material;
 class RenderTexture;
 }  // namespace engine
@@ -22,7 +22,7 @@ class LevelService;
 // Keeps the erase mask: the erasing camera draws the current stroke into a one-channel texture
 // each frame, and after the frame's updates that is folded into the accumulated mask that
 // erasable materials read. Wiped at every finger-up and between levels.
-class ErasingRender : public engine::Component {
+class ErasingRender : public engine::Component, public engine::CameraBeforeRender {
  public:
   std::string TypeName() const override { return "ErasingRender"; }
 
@@ -42,6 +42,10 @@ class ErasingRender : public engine::Component {
   const std::shared_ptr<engine::Material>& SpritesDefaultMat() const { return spritesDefaultMat; }
   const std::shared_ptr<engine::RenderTexture>& ErasingResultTexture() const { return _resultRenderTexture; }
   const std::shared_ptr<engine::RenderTexture>& CameraTexture() const { return _renderTextureInCamera; }
+
+  // On the erasing camera's object: a render that would only wipe an already blank camera
+  // texture again is left out.
+  bool OnBeforeRender(engine::Camera& camera) override;
 
  protected:
   void Awake() override;

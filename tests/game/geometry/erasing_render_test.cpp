@@ -169,6 +169,44 @@ TEST_F(ErasingRenderTest, FoldsAndClearsOnlyWhatTheBrushDrewAndMakesTheSameMask)
   EXPECT_EQ(engine::Graphics::DrawCount(), before + 3);
 }
 
+TEST_F(ErasingRenderTest, OnTheErasingCameraARenderThatWouldOnlyWipeABlankTextureIsLeftOut) {
+  // As the game's template has it: the mask component on the erasing camera's own object.
+  render->gameObject()->SetActive(false);
+  {
+    engine::Runtime::AwakeSuspension hold(runtime);
+    render = erasingCam->gameObject()->AddComponent<ErasingRender>();
+    render->erasingCam = erasingCam;
+    render->copyMat = Material::FromShader(shader::kMaskAccumulate);
+    render->clearMat = Material::FromShader(shader::kMaskClear);
+    render->targetErasableImageMat = Material::FromShader(shader::kErasablePicture);
+    render->Construct(&levelService);
+  }
+  marker->SetActive(false);
+  runtime.RunFrames(2);
+  const std::uint64_t renders = erasingCam->renderCount();
+  runtime.RunFrames(3);
+  EXPECT_EQ(erasingCam->renderCount(), renders) << "nothing to draw into a blank texture";
+
+  marker->transform().SetPosition({-2, 3, 0});
+  marker->SetActive(true);
+  runtime.RunFrames(2);
+  EXPECT_EQ(erasingCam->renderCount(), renders + 2);
+  EXPECT_EQ(MarkedAround({-2, 3}), 80 * 80);
+  marker->SetActive(false);
+  runtime.RunFrames(3);
+  EXPECT_EQ(erasingCam->renderCount(), renders + 3) << "one render wipes the stroke, then none";
+  EXPECT_EQ(MarkedAround({-2, 3}), 80 * 80);
+
+  // Cleared between a draw and its fold: the camera's next render wipes the stale stroke.
+  marker->SetActive(true);
+  runtime.RunFrame();
+  render->Clear();
+  marker->SetActive(false);
+  runtime.RunFrames(3);
+  EXPECT_EQ(erasingCam->renderCount(), renders + 5);
+  EXPECT_EQ(MarkedAround({-2, 3}), 0);
+}
+
 TEST_F(ErasingRenderTest, ErasablePictureHidesWhatTheStrokeCovered) {
   // A green picture 4 x 4 units at the centre, its own copy of the erasable material.
   GameObject* picture = runtime.scene().CreateGameObject("Picture");
