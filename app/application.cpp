@@ -17,6 +17,7 @@
 #include "engine/assets/scene_templates.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_device.h"
+#include "engine/core/frame_timers.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -279,6 +280,10 @@ int Application::Start() {
   engine::CanvasRenderer::Install();
   runtime.renderPhase = [this] {
     engine::RenderSystem::RenderFrame();
+    // Nobody sees a headless window: presenting would only copy the frame into it. The screenshot
+    // reads the logical screen itself.
+    if (state_->display->IsHeadless()) return;
+    engine::FrameTimers::Scope pass("render: present");
     state_->display->Present();
   };
   return 0;

@@ -1,4 +1,4 @@
-// Per-frame full-screen passes of the erase mask and the water blur at the logical size.
+// Full-screen passes of the erase mask and the water blur at the logical size.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -35,6 +35,21 @@ void MaskAccumulation(benchmark::State& state) {
   }
 }
 BENCHMARK(MaskAccumulation)->Unit(benchmark::kMillisecond);
+
+// What a finger-up costs the mask: both textures wiped through the clear material.
+void MaskClear(benchmark::State& state) {
+  if (!Display()) return state.SkipWithError("no display");
+  auto camera = engine::RenderTexture::Create(1080, 2340, engine::TextureFormat::R8);
+  auto result =
+      engine::RenderTexture::Create(1080, 2340, engine::TextureFormat::R8, engine::FilterMode::Point);
+  auto clear = engine::Material::FromShader(engine::builtin_shader::kMaskClear);
+  for (auto _ : state) {
+    engine::Graphics::Blit(result, result, clear.get());
+    engine::Graphics::Blit(camera, camera, clear.get());
+    glFinish();
+  }
+}
+BENCHMARK(MaskClear)->Unit(benchmark::kMillisecond);
 
 void WaterBlur(benchmark::State& state) {
   if (!Display()) return state.SkipWithError("no display");

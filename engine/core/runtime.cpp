@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/component.h"
+#include "engine/core/frame_timers.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -97,15 +98,36 @@ void Runtime::BeginFrame() {
 
 void Runtime::RunFrame() {
   BeginFrame();
-  if (inputPhase) inputPhase();
-  FixedSteps();
-  RunContinuations();
-  if (uiEventsPhase) uiEventsPhase();
-  StartPass();
-  UpdatePass();
-  ResumeRoutines(false);
-  LateUpdatePass();
-  if (renderPhase) renderPhase();
+  {
+    FrameTimers::Scope pass("input");
+    if (inputPhase) inputPhase();
+  }
+  {
+    FrameTimers::Scope pass("fixed steps");
+    FixedSteps();
+  }
+  {
+    FrameTimers::Scope pass("continuations and ui events");
+    RunContinuations();
+    if (uiEventsPhase) uiEventsPhase();
+  }
+  {
+    FrameTimers::Scope pass("start and update");
+    StartPass();
+    UpdatePass();
+  }
+  {
+    FrameTimers::Scope pass("routines");
+    ResumeRoutines(false);
+  }
+  {
+    FrameTimers::Scope pass("late update");
+    LateUpdatePass();
+  }
+  {
+    FrameTimers::Scope pass("render");
+    if (renderPhase) renderPhase();
+  }
   FinishDestruction();
   if (endOfFramePhase) endOfFramePhase();
 }
@@ -138,7 +160,8 @@ void Runtime::RunContinuations() {
   std::vector<Posted> ready;
   std::vector<Posted> later;
   for (auto& p : posted_) {
-    bool due = p.byRealTime ? (realTime_ >= p.realTime - kTimeTolerance && frame_ > p.frame) : frame_ > p.frame;
+    bool due =
+        p.byRealTime ? (realTime_ >= p.realTime - kTimeTolerance && frame_ > p.frame) : frame_ > p.frame;
     (due ? ready : later).push_back(std::move(p));
   }
   posted_ = std::move(later);
@@ -160,7 +183,8 @@ void Runtime::UpdatePass() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy()) c->Update();
+    if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy())
+      c->Update();
   }
 }
 
@@ -206,7 +230,9 @@ void Runtime::Wake(Component* c) {
   }
 }
 
-Runtime::AwakeSuspension::AwakeSuspension(Runtime& runtime) : runtime_(runtime) { ++runtime_.awakeSuspension_; }
+Runtime::AwakeSuspension::AwakeSuspension(Runtime& runtime) : runtime_(runtime) {
+  ++runtime_.awakeSuspension_;
+}
 
 Runtime::AwakeSuspension::~AwakeSuspension() {
   if (--runtime_.awakeSuspension_ == 0) runtime_.ProcessPendingWake();
@@ -445,7 +471,9 @@ void Runtime::ResumeRoutines(bool fixedPhase) {
 
 // ---------------------------------------------------------------- continuations and scenes
 
-void Runtime::PostNextFrame(std::function<void()> fn) { posted_.push_back({frame_, 0, false, std::move(fn)}); }
+void Runtime::PostNextFrame(std::function<void()> fn) {
+  posted_.push_back({frame_, 0, false, std::move(fn)});
+}
 
 void Runtime::PostAtRealTime(double realTime, std::function<void()> fn) {
   posted_.push_back({frame_, realTime, true, std::move(fn)});

@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,30 @@ namespace {
 
 Mat3 CameraToWorld(const Camera& camera) {
   return Mat3::TRS(camera.transform().position().xy(), camera.transform().rotation(), {1, 1});
+}
+
+// The target pixels a world box covers in `viewport`, widened to whole pixels and one more each
+// side so that rounding never cuts a pixel the box touches; within the viewport.
+Rect TargetPixels(const Bounds& box, const Mat3& world_to_clip, Rect viewport) {
+  const Vec3 mn = box.min(), mx = box.max();
+  float x0 = viewport.xMax(), y0 = viewport.yMax(), x1 = viewport.x, y1 = viewport.y;
+  for (Vec2 corner : {Vec2{mn.x, mn.y}, Vec2{mx.x, mn.y}, Vec2{mx.x, mx.y}, Vec2{mn.x, mx.y}}) {
+    const Vec2 clip = world_to_clip.TransformPoint(corner);
+    const float px = viewport.x + (clip.x + 1) * 0.5f * viewport.width;
+    const float py = viewport.y + (clip.y + 1) * 0.5f * viewport.height;
+    x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+  }
+  x0 = std::max(viewport.x, std::floor(x0) - 1), y0 = std::max(viewport.y, std::floor(y0) - 1);
+  x1 = std::min(viewport.xMax(), std::ceil(x1) + 1), y1 = std::min(viewport.yMax(), std::ceil(y1) + 1);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Union(Rect a, Rect b) {
+  if (!(a.width > 0 && a.height > 0)) return b;
+  if (!(b.width > 0 && b.height > 0)) return a;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
 }
 
 }  // namespace
@@ -99,18 +124,60 @@ void Camera::Render() {
   std::shared_ptr<RenderTexture> target =
       targetTexture_ ? targetTexture_ : (display ? display->Screen() : nullptr);
   if (!target || !(orthographicSize_ > 0)) return;
+  {
+    // Collected first, as the after-render hooks below.
+    std::vector<std::pair<Ref<Component>, CameraBeforeRender*>> checks;
+    for (const auto& component : gameObject()->components()) {
+      if (auto* check = dynamic_cast<CameraBeforeRender*>(component.get()))
+        checks.emplace_back(component.get(), check);
+    }
+    nextClearLimit_.reset();
+    bool render = true;
+    for (auto& [component, check] : checks) {
+      if (component && component->enabled()) render = check->OnBeforeRender(*this) && render;
+    }
+    if (!render) return;
+  }
+  const std::optional<Rect> clearLimit = std::exchange(nextClearLimit_, std::nullopt);
+  ++renderCount_;
+  const std::uint64_t drawsBefore = Graphics::DrawCount();
+  lastRenderClearedAll_ = clearFlags_ == CameraClearFlags::SolidColor && rect_.x <= 0 && rect_.y <= 0 &&
+                          rect_.xMax() >= 1 && rect_.yMax() >= 1;
   Rect viewport = pixelRect();
   if (!targetTexture_) {
     const float s = display->Scale();
     viewport = {viewport.x * s, viewport.y * s, viewport.width * s, viewport.height * s};
   }
-  Graphics::SetRenderTarget(target, viewport);
-  if (clearFlags_ == CameraClearFlags::SolidColor) Graphics::Clear(backgroundColor_);
+  if (clearFlags_ == CameraClearFlags::SolidColor && clearLimit) {
+    if (clearLimit->width > 0 && clearLimit->height > 0) {
+      Graphics::SetRenderTarget(target, *clearLimit);
+      Graphics::Clear(backgroundColor_);
+    }
+    Graphics::SetRenderTarget(target, viewport);
+  } else {
+    Graphics::SetRenderTarget(target, viewport);
+    if (clearFlags_ == CameraClearFlags::SolidColor) Graphics::Clear(backgroundColor_);
+  }
+  Rect drawn;
   if (Runtime* runtime = Runtime::Current()) {
     const Mat3 world_to_clip = worldToClipMatrix();
-    for (Renderer* renderer : RenderSystem::VisibleRenderers(runtime->scene(), cullingMask_, ViewBounds()))
-      renderer->Draw(world_to_clip);
+    for (Renderer* renderer : RenderSystem::VisibleRenderers(runtime->scene(), cullingMask_, ViewBounds())) {
+      const std::uint64_t before = Graphics::DrawCount();
+      const std::optional<Bounds>& region = renderer->drawRegion();
+      if (!region) {
+        renderer->Draw(world_to_clip);
+      } else if (const Rect pixels = TargetPixels(*region, world_to_clip, viewport);
+                 pixels.width > 0 && pixels.height > 0) {
+        Graphics::SetScissor(pixels);
+        renderer->Draw(world_to_clip);
+        Graphics::SetScissor({});
+      }
+      if (Graphics::DrawCount() != before)
+        drawn = Union(drawn, TargetPixels(renderer->bounds(), world_to_clip, viewport));
+    }
   }
+  // An after-render component may have drawn anywhere in the target.
+  const std::uint64_t drawsBeforeHooks = Graphics::DrawCount();
   // Collected first: a hook may add or remove components on this object.
   std::vector<std::pair<Ref<Component>, CameraAfterRender*>> hooks;
   for (const auto& component : gameObject()->components()) {
@@ -120,6 +187,9 @@ void Camera::Render() {
   for (auto& [component, hook] : hooks) {
     if (component && component->enabled()) hook->OnAfterRender(*this);
   }
+  if (Graphics::DrawCount() != drawsBeforeHooks) drawn = viewport;
+  lastRenderDrawnPixels_ = drawn;
+  lastRenderDrawCount_ = Graphics::DrawCount() - drawsBefore;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -17,6 +18,15 @@ class CameraAfterRender {
  public:
   virtual ~CameraAfterRender() = default;
   virtual void OnAfterRender(Camera& camera) = 0;
+};
+
+// A component on a camera's object asked before every render of that camera while it is
+// enabled; returning false leaves that render out (after-render components included), when the
+// component knows the target already holds what the render would draw.
+class CameraBeforeRender {
+ public:
+  virtual ~CameraBeforeRender() = default;
+  virtual bool OnBeforeRender(Camera& camera) = 0;
 };
 
 enum class CameraClearFlags { SolidColor, Nothing };
@@ -71,6 +81,19 @@ class Camera : public Component {
 
   // Draws now: clear, renderers by sorting order, then the after-render components.
   void Render();
+  // For the next render only: the target outside `pixels` (target pixels) already holds the
+  // background colour, so the clear keeps to them. Set by a before-render component that knows.
+  void LimitNextClear(Rect pixels) { nextClearLimit_ = pixels; }
+
+  // Renders done so far (left-out ones not counted), and the draw calls the last one issued
+  // (renderers and after-render components), so an owner can tell when its target is untouched.
+  std::uint64_t renderCount() const { return renderCount_; }
+  std::uint64_t lastRenderDrawCount() const { return lastRenderDrawCount_; }
+  // The last render cleared the whole target to the background colour.
+  bool lastRenderClearedAll() const { return lastRenderClearedAll_; }
+  // The target pixels the last render's drawing can have changed after its clear; empty when it
+  // drew nothing.
+  Rect lastRenderDrawnPixels() const { return lastRenderDrawnPixels_; }
 
  private:
   float orthographicSize_ = 5;
@@ -80,6 +103,11 @@ class Camera : public Component {
   float depth_ = 0;
   std::shared_ptr<RenderTexture> targetTexture_;
   Rect rect_{0, 0, 1, 1};
+  std::uint64_t renderCount_ = 0;
+  std::uint64_t lastRenderDrawCount_ = 0;
+  bool lastRenderClearedAll_ = false;
+  Rect lastRenderDrawnPixels_;
+  std::optional<Rect> nextClearLimit_;
 };
 
 }  // namespace engine

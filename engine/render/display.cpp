@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -17,6 +19,16 @@ namespace engine {
 namespace {
 
 Display* g_current = nullptr;
+
+// Measured on full-size headless runs (see the README): more than eight threads buy nothing, and
+// one core is left to the main thread so that they do not pre-empt it.
+constexpr unsigned kMaxHeadlessRasterThreads = 8;
+
+std::string HeadlessRasterThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned threads = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxHeadlessRasterThreads);
+  return std::to_string(threads);
+}
 
 std::string GlString(GLenum name) {
   const GLubyte* s = glGetString(name);
@@ -78,7 +90,12 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
     Log::Error("Cannot open a display: headless scale must be within 0.05..4");
     return nullptr;
   }
-  if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The software rasteriser starts a thread per core by default, and they pre-empt the main
+    // thread (the physics step among it) on a busy machine; a user's own setting is kept.
+    setenv("LP_NUM_THREADS", HeadlessRasterThreads().c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Cannot open a display: video start-up failed: ") + SDL_GetError());
     return nullptr;

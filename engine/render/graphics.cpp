@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,7 @@ namespace {
 
 std::weak_ptr<RenderTexture> g_target;
 Rect g_viewport;
+std::uint64_t g_draws = 0;
 
 // Per-context helpers for copy passes.
 struct Resources {
@@ -126,13 +129,28 @@ void Draw(const MeshBuffer& mesh, const Mat3& mvp, const Material& material, int
       }
     }
     mesh.Draw();
+    ++g_draws;
   }
   glActiveTexture(GL_TEXTURE0);
   glUseProgram(0);
 }
 
+bool SamplesMainTexture(const Material& material, int pass) {
+  const std::shared_ptr<Shader>& shader = material.GetShader();
+  if (!shader) return true;
+  const int first = pass < 0 ? 0 : pass;
+  const int last = pass < 0 ? shader->PassCount() - 1 : std::min(pass, shader->PassCount() - 1);
+  for (int p = first; p <= last; ++p) {
+    for (const auto& [name, uniform] : shader->Uniforms(p)) {
+      if (uniform.type == GL_SAMPLER_2D && name == "_MainTex") return true;
+    }
+  }
+  return false;
+}
+
 void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
-              const Material* material, int pass, const std::array<Vec2, 4>* taps) {
+              const Material* material, int pass, const std::array<Vec2, 4>* taps,
+              const Rect* region = nullptr) {
   Resources* res = Shared();
   if (res == nullptr || !dst) {
     Log::Error(res == nullptr ? "Copy pass without a graphics context" : "Copy pass without a destination");
@@ -147,20 +165,31 @@ void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderT
   o.has_main = true;
   o.main = src.get();
   o.taps = taps;
-  // Never sample and write one texture in one pass: the result would be undefined.
+  // Never sample and write one texture in one pass: the result would be undefined. A pass that
+  // never samples its source (a clear) may write over it directly.
   std::shared_ptr<RenderTexture> aside;
-  if (src.get() == dst.get() || material->Reads(dst.get())) {
+  if ((src.get() == dst.get() && SamplesMainTexture(*material, pass)) || material->Reads(dst.get())) {
     aside = RenderTexturePool::Shared().Get(dst->Width(), dst->Height(), dst->Format(), dst->Filter());
     if (!aside) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, dst->Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, aside->Framebuffer());
-    glBlitFramebuffer(0, 0, dst->Width(), dst->Height(), 0, 0, dst->Width(), dst->Height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // A plain pass limited to a region reads its destination only there (texel for texel).
+    GLint x0 = 0, y0 = 0, x1 = dst->Width(), y1 = dst->Height();
+    if (region && !taps) {
+      x0 = std::max(0, static_cast<GLint>(std::floor(region->x)));
+      y0 = std::max(0, static_cast<GLint>(std::floor(region->y)));
+      x1 = std::min(x1, static_cast<GLint>(std::ceil(region->xMax())));
+      y1 = std::min(y1, static_cast<GLint>(std::ceil(region->yMax())));
+    }
+    if (x1 > x0 && y1 > y0)
+      glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     o.replaced = dst.get();
     o.replacement = aside.get();
   }
   BindTarget(dst.get(), WholeTarget(*dst));
+  if (region) Graphics::SetScissor(*region);
   Draw(res->quad, Mat3{}, *material, pass, o);
+  if (region) Graphics::SetScissor({});
   if (aside) RenderTexturePool::Shared().Release(aside);
 
   if (previous) {
@@ -206,9 +235,30 @@ void Graphics::Blit(const std::shared_ptr<Texture>& src, const std::shared_ptr<R
   CopyPass(src, dst, material, pass, nullptr);
 }
 
+std::uint64_t Graphics::DrawCount() { return g_draws; }
+
+void Graphics::BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                        Rect region, const Material* material) {
+  if (!(region.width > 0 && region.height > 0)) return;
+  CopyPass(src, dst, material, -1, nullptr, &region);
+}
+
+void Graphics::SetScissor(Rect pixels) {
+  if (!GlContext::Alive()) return;
+  if (!(pixels.width > 0 && pixels.height > 0)) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
+            static_cast<GLsizei>(pixels.height));
+}
+
 void Graphics::BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
-                            const Material& material, const std::array<Vec2, 4>& offsets) {
-  CopyPass(src, dst, &material, -1, &offsets);
+                            const Material& material, const std::array<Vec2, 4>& offsets,
+                            std::optional<Rect> region) {
+  if (region && !(region->width > 0 && region->height > 0)) return;
+  CopyPass(src, dst, &material, -1, &offsets, region ? &*region : nullptr);
 }
 
 }  // namespace engine

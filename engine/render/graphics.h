@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"
@@ -32,9 +34,22 @@ class Graphics {
   // and viewport are kept.
   static void Blit(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                    const Material* material = nullptr, int pass = -1);
-  // Four-tap copy: the material samples "_MainTex" at "_TapOffsets", given in src texels.
+  // Four-tap copy: the material samples "_MainTex" at "_TapOffsets", given in src texels. With a
+  // region, only that part of dst (dst pixels) is written, nothing when it is empty.
   static void BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
-                           const Material& material, const std::array<Vec2, 4>& offsets);
+                           const Material& material, const std::array<Vec2, 4>& offsets,
+                           std::optional<Rect> region = std::nullopt);
+
+  // As Blit, but writes only `region` of dst (dst pixels, origin bottom-left); nothing when the
+  // region is empty. A pass that reads dst must read it only at the texel it writes.
+  static void BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                       Rect region, const Material* material = nullptr);
+  // Following draws touch only `pixels` of the current target (target pixels); an empty rect lifts
+  // the limit. Clears ignore it.
+  static void SetScissor(Rect pixels);
+
+  // Draw calls issued so far (meshes and copy passes): an owner can tell whether a pass drew anything.
+  static std::uint64_t DrawCount();
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/frame_timers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -57,6 +58,13 @@ SortKey KeyOf(const Renderer& renderer, const std::unordered_map<const GameObjec
 
 void RenderSystem::SetCanvasHook(std::function<void()> hook) { CanvasHook() = std::move(hook); }
 
+namespace {
+bool g_skipUnchanged = true;
+}
+
+void RenderSystem::SetSkipUnchangedPasses(bool skip) { g_skipUnchanged = skip; }
+bool RenderSystem::SkipUnchangedPasses() { return g_skipUnchanged; }
+
 std::vector<Renderer*> RenderSystem::VisibleRenderers(const Scene& scene, std::uint32_t culling_mask,
                                                       const Bounds& view) {
   std::unordered_map<const GameObject*, int> order;
@@ -95,8 +103,11 @@ void RenderSystem::RenderFrame() {
   if (display == nullptr || runtime == nullptr) return;
   Scene& scene = runtime->scene();
 
-  for (ParticleSystem* particles : scene.FindObjectsOfType<ParticleSystem>())
-    particles->Simulate(Time::deltaTime());
+  {
+    FrameTimers::Scope pass("render: particles");
+    for (ParticleSystem* particles : scene.FindObjectsOfType<ParticleSystem>())
+      particles->Simulate(Time::deltaTime());
+  }
 
   // Refs: an after-render hook may destroy a later camera.
   std::vector<Ref<Camera>> cameras;
@@ -105,12 +116,17 @@ void RenderSystem::RenderFrame() {
   for (const Ref<Camera>& camera : cameras) {
     if (!camera || !camera->isActiveAndEnabled()) continue;
     screen_drawn = screen_drawn || camera->targetTexture() == nullptr;
+    FrameTimers::Scope pass(FrameTimers::Running() ? "render: camera " + camera->gameObject()->name()
+                                                   : std::string());
     camera->Render();
   }
   Graphics::SetRenderTarget(display->Screen());
   // With no camera on the screen, show black rather than the last frame.
   if (!screen_drawn) Graphics::Clear(Color::Black());
-  if (CanvasHook()) CanvasHook()();
+  if (CanvasHook()) {
+    FrameTimers::Scope pass("render: canvases");
+    CanvasHook()();
+  }
   Graphics::SetRenderTarget(display->Screen());
 }
 

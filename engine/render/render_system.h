@@ -23,6 +23,12 @@ class RenderSystem {
   // Drawn after every camera, into the logical screen (the user-interface layer sets this).
   static void SetCanvasHook(std::function<void()> hook);
 
+  // On by default: passes whose target already holds what they would draw (an erase-mask fold
+  // with no new stroke, a water picture where nothing moved) are left out. Off runs every pass
+  // every frame, to compare pictures with and without the savings.
+  static void SetSkipUnchangedPasses(bool skip);
+  static bool SkipUnchangedPasses();
+
   // Renderers a camera draws: enabled, active, on a layer of `culling_mask`, overlapping `view`;
   // in drawing order (sorting groups and orders, scene order breaking ties).
   static std::vector<Renderer*> VisibleRenderers(const Scene& scene, std::uint32_t culling_mask,

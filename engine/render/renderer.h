@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -34,6 +35,11 @@ class Renderer : public Component {
   // Draws with the given world-to-clip transform into the current target.
   virtual void Draw(const Mat3& world_to_clip) = 0;
 
+  // Set by an owner that knows this renderer leaves every pixel outside the world box as it was
+  // (its picture is transparent there): cameras then draw it only inside the box. None: anywhere.
+  const std::optional<Bounds>& drawRegion() const { return drawRegion_; }
+  void SetDrawRegion(std::optional<Bounds> region) { drawRegion_ = std::move(region); }
+
  protected:
   // The local box `local` under this object's transform, as an axis-aligned world box.
   Bounds WorldBounds(const Bounds& local) const;
@@ -42,6 +48,7 @@ class Renderer : public Component {
 
  private:
   int sortingOrder_ = 0;
+  std::optional<Bounds> drawRegion_;
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = false;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "engine/core/frame_timers.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/graphics.h"
@@ -15,6 +17,15 @@ std::shared_ptr<engine::Material> BlurController::m_Material;
 namespace {
 
 std::array<engine::Vec2, 4> Taps(float o) { return {{{-o, -o}, {-o, o}, {o, o}, {o, -o}}}; }
+
+// Fills a scratch texture with blank; the current target is kept.
+void Wipe(const std::shared_ptr<engine::RenderTexture>& texture) {
+  const std::shared_ptr<engine::RenderTexture> previous = engine::Graphics::RenderTarget();
+  const engine::Rect viewport = engine::Graphics::Viewport();
+  engine::Graphics::SetRenderTarget(texture);
+  engine::Graphics::Clear(engine::Color::Clear());
+  engine::Graphics::SetRenderTarget(previous, viewport);
+}
 
 }  // namespace
 
@@ -36,17 +47,56 @@ void BlurController::OnAfterRender(engine::Camera&) {
   const int w = std::max(1, renderTexture->Width() / 4);
   const int h = std::max(1, renderTexture->Height() / 4);
   engine::RenderTexturePool& pool = engine::RenderTexturePool::Shared();
+  engine::FrameTimers::Scope pass("render: water blur");
 
-  std::shared_ptr<engine::RenderTexture> buffer = pool.Get(w, h);
+  // Where the blur can make a quarter-size texel non-blank: the picture's region, in those texels.
+  // Outside it every pass would write blank, so the scratch textures are wiped once and the passes
+  // draw only inside.
+  std::optional<engine::Rect> inside;
+  if (_blankOutside) {
+    const float sx = static_cast<float>(renderTexture->Width()) / static_cast<float>(w);
+    const float sy = static_cast<float>(renderTexture->Height()) / static_cast<float>(h);
+    const float x0 = std::max(0.0f, std::floor(_blankOutside->x / sx) - 1);
+    const float y0 = std::max(0.0f, std::floor(_blankOutside->y / sy) - 1);
+    const float x1 = std::min(static_cast<float>(w), std::ceil(_blankOutside->xMax() / sx) + 1);
+    const float y1 = std::min(static_cast<float>(h), std::ceil(_blankOutside->yMax() / sy) + 1);
+    inside = x1 > x0 && y1 > y0 ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : engine::Rect{};
+  }
+  auto take = [&] {
+    std::shared_ptr<engine::RenderTexture> texture = pool.Get(w, h);
+    if (texture && inside) Wipe(texture);
+    return texture;
+  };
+
+  std::shared_ptr<engine::RenderTexture> buffer = take();
   if (!buffer) return;
-  engine::Graphics::BlitMultiTap(renderTexture, buffer, *material, Taps(1));
+  engine::Graphics::BlitMultiTap(renderTexture, buffer, *material, Taps(1), inside);
   for (int i = 0; i < iterations; ++i) {
-    std::shared_ptr<engine::RenderTexture> next = pool.Get(w, h);
+    std::shared_ptr<engine::RenderTexture> next = take();
     if (!next) break;
-    engine::Graphics::BlitMultiTap(buffer, next, *material, Taps(SpreadOf(i)));
+    engine::Graphics::BlitMultiTap(buffer, next, *material, Taps(SpreadOf(i)), inside);
     pool.Release(buffer);
     buffer = std::move(next);
   }
-  engine::Graphics::Blit(buffer, renderTexture);
+  if (_blankOutside) {
+    engine::Graphics::BlitInto(buffer, renderTexture, *_blankOutside);
+  } else {
+    engine::Graphics::Blit(buffer, renderTexture);
+  }
   pool.Release(buffer);
+}
+
+int BlurController::Reach() const {
+  // In quarter-size texels: the downsample reads only its own 4 x 4 block (one more for rounding);
+  // a pass at offset o reads up to ceil(o) texels away with bilinear filtering (one more again);
+  // the copy back's filtering reads one more. Four picture pixels to each.
+  int quarter = 2;
+  for (int i = 0; i < iterations; ++i) quarter += static_cast<int>(std::ceil(std::fabs(SpreadOf(i)))) + 1;
+  // A quarter-size texel spans a little more than four pixels when the size is not a multiple of 4.
+  int texel = 4;
+  if (renderTexture) {
+    const int w = std::max(1, renderTexture->Width() / 4), h = std::max(1, renderTexture->Height() / 4);
+    texel = std::max((renderTexture->Width() + w - 1) / w, (renderTexture->Height() + h - 1) / h);
+  }
+  return texel * (quarter + 1);
 }

@@ -4,6 +4,7 @@
 // erase mask) and water; built on game/level.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -32,6 +33,13 @@ class BlurController : public engine::Component, public engine::CameraAfterRende
 
   void OnAfterRender(engine::Camera& camera) override;
 
+  // Set by the owner of the picture before a render when it knows every texel outside `texels`
+  // (picture pixels) is blank and blurs to blank: the copy back then leaves those as they are.
+  // None: the whole picture is copied back.
+  void SetBlankOutside(std::optional<engine::Rect> texels) { _blankOutside = texels; }
+  // How far the blur carries a texel, in picture pixels, with the current fields.
+  int Reach() const;
+
   // The four-tap offset of pass i (0-based) after the downsample.
   float SpreadOf(int iteration) const { return 0.5f + static_cast<float>(iteration) * blurSpread; }
 
@@ -40,4 +48,5 @@ class BlurController : public engine::Component, public engine::CameraAfterRende
 
   // One material for every controller, kept while the graphics context lives.
   static std::shared_ptr<engine::Material> m_Material;
+  std::optional<engine::Rect> _blankOutside;
 };

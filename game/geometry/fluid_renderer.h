@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -9,6 +12,7 @@
 
 namespace engine {
 class Material;
+class Renderer;
 class RenderTexture;
 }  // namespace engine
 
@@ -17,7 +21,9 @@ class BlurController;
 // Owns the water picture: the water camera draws the "Water" layer into it, its blur pass softens
 // it, and every water body lays it over the screen through a copy of the water material. The
 // camera and blur run only on levels that have water.
-class FluidRenderer : public engine::Component {
+class FluidRenderer : public engine::Component,
+                      public engine::CameraBeforeRender,
+                      public engine::CameraAfterRender {
  public:
   // The picture's size on every screen, whatever the camera's.
   static constexpr int TextureWidth = 1080;
@@ -37,9 +43,29 @@ class FluidRenderer : public engine::Component {
   // Switches the water camera and the blur together.
   void SetState(bool state);
 
+  // On the water camera's object: its render and blur are left out while the picture they would
+  // make is the one the texture holds (nothing on the layer moved or changed since).
+  bool OnBeforeRender(engine::Camera& camera) override;
+  void OnAfterRender(engine::Camera& camera) override;
+
  protected:
   void Awake() override;
 
  private:
+  // The picture's pixels outside which a render of `visible` leaves it blank, blur included;
+  // none when the camera does not wipe the picture.
+  std::optional<engine::Rect> WaterTexels(const engine::Camera& camera,
+                                          const std::vector<engine::Renderer*>& visible) const;
+  // Limits the blur's copy back and every water body's drawing to the picture's `texels`.
+  void ShowOnlyWhereWaterIs(std::optional<engine::Rect> texels);
+
   std::shared_ptr<engine::RenderTexture> _renderTextureInCamera;
+  // What the water picture was last drawn from, and what the coming render draws from; an empty
+  // key is one that cannot be told apart from any other (always drawn).
+  std::vector<std::uint64_t> _drawnKey;
+  std::vector<std::uint64_t> _comingKey;
+  // The picture's pixels outside which the last render left it blank (none: not known), and the
+  // same for the coming render.
+  std::optional<engine::Rect> _drawnTexels;
+  std::optional<engine::Rect> _comingTexels;
 };

@@ -305,3 +305,45 @@ TEST(ParticleStop, StoppedSystemEmitsNothingButExplicitEmits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRenderTest, ADrawRegionLimitsWhereARendererDrawsAndTheCameraReportsWhatItDrew) {
+  engine::SpriteRenderer* box = Square("Box", {1, 2, 0}, {255, 0, 0, 255}, 0);
+  const float s = display().Scale();
+  auto at = [&](const engine::Image& image, int x, int y) {
+    return image.At(static_cast<int>(x * s), static_cast<int>(y * s));
+  };
+  // The right half of the square (world x 1..1.5), then a box beside it that it does not reach.
+  engine::Bounds right;
+  right.SetMinMax({1, 1, 0}, {1.5f, 3, 0});
+  box->SetDrawRegion(right);
+  engine::Image image = Frame();
+  EXPECT_EQ(at(image, 600, 1370), Rgba(0, 0, 0, 255)) << "left half, outside the region";
+  EXPECT_EQ(at(image, 680, 1370), Rgba(255, 0, 0, 255)) << "right half, inside";
+  // What the camera drew: the square's own pixels (one more each side), not the region's.
+  const engine::Rect drawn = camera->lastRenderDrawnPixels();
+  EXPECT_LE(drawn.x, 590 * s);
+  EXPECT_GE(drawn.xMax(), 690 * s);
+  EXPECT_LE(drawn.xMax(), 692 * s + 1);
+  EXPECT_LE(drawn.y, 1320 * s);
+  EXPECT_GE(drawn.yMax(), 1420 * s);
+
+  engine::Bounds beside;
+  beside.SetMinMax({3, 3, 0}, {4, 4, 0});
+  box->SetDrawRegion(beside);
+  image = Frame();
+  EXPECT_EQ(at(image, 680, 1370), Rgba(0, 0, 0, 255));
+  box->SetDrawRegion(std::nullopt);
+  image = Frame();
+  EXPECT_EQ(at(image, 600, 1370), Rgba(255, 0, 0, 255));
+
+  // Nothing visible: the camera drew nothing after its clear.
+  box->gameObject()->SetActive(false);
+  Frame();
+  EXPECT_EQ(camera->lastRenderDrawCount(), 0u);
+  const engine::Rect none = camera->lastRenderDrawnPixels();
+  EXPECT_FALSE(none.width > 0 && none.height > 0);
+}
+
+}  // namespace

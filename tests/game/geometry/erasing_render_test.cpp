@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -115,6 +117,94 @@ TEST_F(ErasingRenderTest, MaskKeepsEveryFrameOfTheStrokeUntilCleared) {
   EXPECT_EQ(MarkedAround(b), 80 * 80);
   levelService.OnResetDataBetweenLevels.Raise();
   EXPECT_EQ(MarkedAround(b), 0);
+}
+
+TEST_F(ErasingRenderTest, FoldsAndClearsOnlyWhatTheBrushDrewAndMakesTheSameMask) {
+  // One stroke history, played with every pass run every frame and with the idle ones left out;
+  // the mask must come out the same after every step.
+  auto play = [&](bool skip) {
+    engine::RenderSystem::SetSkipUnchangedPasses(skip);
+    std::vector<std::vector<uint8_t>> masks;
+    auto snapshot = [&] { masks.push_back(render->ErasingResultTexture()->ReadPixels().rgba); };
+    marker->SetActive(false);
+    render->Clear();
+    runtime.RunFrames(2);
+    snapshot();
+    marker->transform().SetPosition({-2, 3, 0});
+    marker->SetActive(true);
+    runtime.RunFrames(3);  // held still: drawn every frame
+    snapshot();
+    marker->SetActive(false);  // lifted without a clear: the mask stays
+    runtime.RunFrames(3);
+    snapshot();
+    marker->transform().SetPosition({2, -4, 0});
+    marker->SetActive(true);
+    runtime.RunFrame();
+    render->Clear();  // cleared between the draw and its fold
+    runtime.RunFrames(2);
+    snapshot();
+    marker->SetActive(false);
+    runtime.RunFrame();
+    levelService.OnResetDataBetweenLevels.Raise();
+    runtime.RunFrames(2);
+    snapshot();
+    engine::RenderSystem::SetSkipUnchangedPasses(true);
+    return masks;
+  };
+  const auto everyPass = play(false);
+  const auto idleLeftOut = play(true);
+  ASSERT_EQ(everyPass.size(), idleLeftOut.size());
+  for (size_t i = 0; i < everyPass.size(); ++i) EXPECT_TRUE(everyPass[i] == idleLeftOut[i]) << "step " << i;
+  EXPECT_EQ(MarkedAround({2, -4}), 0);
+
+  // Nothing on the erase layer and nothing else drawn: an idle frame and a clear of a blank mask
+  // draw nothing at all; with every pass run, each frame folds once.
+  const std::uint64_t before = engine::Graphics::DrawCount();
+  runtime.RunFrames(3);
+  render->Clear();
+  EXPECT_EQ(engine::Graphics::DrawCount(), before);
+  engine::RenderSystem::SetSkipUnchangedPasses(false);
+  runtime.RunFrames(3);
+  engine::RenderSystem::SetSkipUnchangedPasses(true);
+  EXPECT_EQ(engine::Graphics::DrawCount(), before + 3);
+}
+
+TEST_F(ErasingRenderTest, OnTheErasingCameraARenderThatWouldOnlyWipeABlankTextureIsLeftOut) {
+  // As the game's template has it: the mask component on the erasing camera's own object.
+  render->gameObject()->SetActive(false);
+  {
+    engine::Runtime::AwakeSuspension hold(runtime);
+    render = erasingCam->gameObject()->AddComponent<ErasingRender>();
+    render->erasingCam = erasingCam;
+    render->copyMat = Material::FromShader(shader::kMaskAccumulate);
+    render->clearMat = Material::FromShader(shader::kMaskClear);
+    render->targetErasableImageMat = Material::FromShader(shader::kErasablePicture);
+    render->Construct(&levelService);
+  }
+  marker->SetActive(false);
+  runtime.RunFrames(2);
+  const std::uint64_t renders = erasingCam->renderCount();
+  runtime.RunFrames(3);
+  EXPECT_EQ(erasingCam->renderCount(), renders) << "nothing to draw into a blank texture";
+
+  marker->transform().SetPosition({-2, 3, 0});
+  marker->SetActive(true);
+  runtime.RunFrames(2);
+  EXPECT_EQ(erasingCam->renderCount(), renders + 2);
+  EXPECT_EQ(MarkedAround({-2, 3}), 80 * 80);
+  marker->SetActive(false);
+  runtime.RunFrames(3);
+  EXPECT_EQ(erasingCam->renderCount(), renders + 3) << "one render wipes the stroke, then none";
+  EXPECT_EQ(MarkedAround({-2, 3}), 80 * 80);
+
+  // Cleared between a draw and its fold: the camera's next render wipes the stale stroke.
+  marker->SetActive(true);
+  runtime.RunFrame();
+  render->Clear();
+  marker->SetActive(false);
+  runtime.RunFrames(3);
+  EXPECT_EQ(erasingCam->renderCount(), renders + 5);
+  EXPECT_EQ(MarkedAround({-2, 3}), 0);
 }
 
 TEST_F(ErasingRenderTest, ErasablePictureHidesWhatTheStrokeCovered) {

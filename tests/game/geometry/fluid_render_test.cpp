@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +64,9 @@ class FluidRenderTest : public rubout_test::GlTest {
   }
   void TearDown() override { engine::Layers::ResetNames(); }
 
-  FluidRenderer* MakeRenderer(int iterations = 3, engine::Rect camRect = {0, 0, 1, 1}) {
+  // The renderer on its own object, or (as the game's template has it) on the camera's.
+  FluidRenderer* MakeRenderer(int iterations = 3, engine::Rect camRect = {0, 0, 1, 1},
+                              bool onCamera = false) {
     engine::Runtime::AwakeSuspension hold(runtime);
     GameObject* cam = runtime.scene().CreateGameObject("FluidCamera");
     fluidCam = cam->AddComponent<engine::Camera>();
@@ -73,7 +77,7 @@ class FluidRenderTest : public rubout_test::GlTest {
     blur = cam->AddComponent<BlurController>();
     blur->iterations = iterations;
     FluidRenderer* renderer =
-        runtime.scene().CreateGameObject("FluidRenderer")->AddComponent<FluidRenderer>();
+        (onCamera ? cam : runtime.scene().CreateGameObject("FluidRenderer"))->AddComponent<FluidRenderer>();
     renderer->fluidCam = fluidCam;
     renderer->_blurController = blur;
     renderer->fluidMat = engine::Material::FromShader(engine::builtin_shader::kWater);
@@ -208,6 +212,54 @@ TEST_F(FluidRenderTest, LevelsWithoutWaterSwitchTheCameraAndTheBlurOff) {
   EXPECT_TRUE(blur->enabled());
   Frame();
   EXPECT_EQ(alphaAtDrop(), 255);
+}
+
+TEST_F(FluidRenderTest, StillWaterIsNotRedrawnAndEveryPictureMatchesAFullRedraw) {
+  FluidRenderer* renderer = MakeRenderer(2, {0, 0, 1, 1}, true);
+  // Off the centre, so the body's sprite and the picture line up only through the pivot.
+  FluidComponent* fluid = MakeBody({2, -3, 0}, {1, 2});
+  fluid->Init(mainCam, renderer->FluidMaterial(), renderer->FluidRenderTexture());
+  renderer->SetState(true);
+  GameObject* drop = fluid->gameObject()->Find("Drop");
+  auto* dropSprite = drop->GetComponent<engine::SpriteRenderer>();
+
+  // Each change, then the picture drawn with the savings next to one drawn with every pass.
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool redrawn;
+  };
+  const std::vector<Step> steps = {
+      {"first frame", [] {}, true},
+      {"nothing moved", [] {}, false},
+      {"the drop moved",
+       [&] {
+         drop->transform().SetPosition({1.5f, 2, 0});
+       },
+       true},
+      {"still again", [] {}, false},
+      {"the drop turned", [&] { drop->transform().SetRotation(30); }, true},
+      {"the drop changed colour", [&] { dropSprite->SetColor(Color(1, 1, 1, 0.5f)); }, true},
+      {"half off the screen", [&] { drop->transform().SetPosition({5.2f, 11.5f, 0}); }, true},
+      {"no water on screen", [&] { drop->SetActive(false); }, true},
+      {"still none", [] {}, false},
+      {"back", [&] { drop->SetActive(true); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const std::uint64_t renders = fluidCam->renderCount();
+    const engine::Image screen = Frame();
+    const engine::Image water = renderer->FluidRenderTexture()->ReadPixels();
+    EXPECT_EQ(fluidCam->renderCount(), renders + (step.redrawn ? 1 : 0));
+    engine::RenderSystem::SetSkipUnchangedPasses(false);
+    const engine::Image fullScreen = Frame();
+    const engine::Image fullWater = renderer->FluidRenderTexture()->ReadPixels();
+    engine::RenderSystem::SetSkipUnchangedPasses(true);
+    EXPECT_TRUE(screen.rgba == fullScreen.rgba);
+    EXPECT_TRUE(water.rgba == fullWater.rgba);
+  }
+  EXPECT_EQ(engine::RenderTexturePool::Shared().InUseCount(), 0);
 }
 
 // Width in texels of the soft edge of the water picture along one row: more passes, wider edge.
