@@ -16,13 +16,12 @@
 #include "engine/di/context.h"
 #include "game/level/level_service.h"
 #include "game/level/progress_service.h"
+#include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
 namespace {
 
 using rubout_test::Replay;
-
-constexpr int kLevelCount = 15;
 
 std::int64_t EnvNumber(const char* name, std::int64_t fallback) {
   const char* text = std::getenv(name);
@@ -83,24 +82,26 @@ std::string RandomFinger(std::int64_t frames, unsigned seed) {
 // resident memory at the end of each level's turn is printed for the script to compare between the
 // two laps. The sanitizers report any fault by ending the process.
 TEST(Soak, ARandomFingerOverEveryLevelRunsToTheEndWithoutErrors) {
+  const int levelCount = static_cast<int>(rubout_test::ShippedLevels().size());
+  ASSERT_GT(levelCount, 0);
   const std::int64_t frames =
-      std::max<std::int64_t>(EnvNumber("RUBOUT_SOAK_FRAMES", 1500), 2 * kLevelCount * 50);
+      std::max<std::int64_t>(EnvNumber("RUBOUT_SOAK_FRAMES", 3000), 2 * levelCount * 50);
   const bool printMemory = EnvNumber("RUBOUT_SOAK_MEMORY", 0) != 0;
-  const std::int64_t perLevel = frames / (2 * kLevelCount);
+  const std::int64_t perLevel = frames / (2 * levelCount);
   Replay replay;
   replay.AnswerEchoes();
   replay.Input(RandomFinger(frames, static_cast<unsigned>(EnvNumber("RUBOUT_SOAK_SEED", 1))));
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
+  replay.onFrame = [&, levelCount](app::Application& app, std::int64_t i) {
     if (i == 0 || i % perLevel != 0) return;
     const std::int64_t turn = i / perLevel;
     if (printMemory) {
-      std::printf("soak: lap %lld level %lld rss %ld KiB\n", static_cast<long long>((turn - 1) / kLevelCount),
-                  static_cast<long long>((turn - 1) % kLevelCount), ResidentKiB());
+      std::printf("soak: lap %lld level %lld rss %ld KiB\n", static_cast<long long>((turn - 1) / levelCount),
+                  static_cast<long long>((turn - 1) % levelCount), ResidentKiB());
       std::fflush(stdout);
     }
     Infrastructure::ProgressService* progress = FindProgress(app);
     ASSERT_NE(progress, nullptr);
-    const int index = static_cast<int>(turn % kLevelCount);
+    const int index = static_cast<int>(turn % levelCount);
     progress->SetLevelIndex(index);
     progress->SetLevelShowNumber(index + 1);
     auto& levels = app.projectContainer().Resolve<Infrastructure::LevelService>();
@@ -112,7 +113,7 @@ TEST(Soak, ARandomFingerOverEveryLevelRunsToTheEndWithoutErrors) {
   std::set<std::string> started;
   for (const auto& e : replay.events)
     if (e.kind == "started") started.insert(e.level);
-  EXPECT_EQ(started.size(), static_cast<size_t>(kLevelCount)) << replay.Story();
+  EXPECT_EQ(started.size(), static_cast<size_t>(levelCount)) << replay.Story();
   EXPECT_EQ(replay.Errors(), "");
 }
 
