@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/rect_set.h"
 #include "engine/core/runtime.h"
 #include "engine/render/display.h"
 #include "engine/render/graphics.h"
@@ -163,14 +164,19 @@ void Camera::Render() {
     const Mat3 world_to_clip = worldToClipMatrix();
     for (Renderer* renderer : RenderSystem::VisibleRenderers(runtime->scene(), cullingMask_, ViewBounds())) {
       const std::uint64_t before = Graphics::DrawCount();
-      const std::optional<Bounds>& region = renderer->drawRegion();
-      if (!region) {
+      const std::optional<std::vector<Bounds>>& regions = renderer->drawRegions();
+      if (!regions) {
         renderer->Draw(world_to_clip);
-      } else if (const Rect pixels = TargetPixels(*region, world_to_clip, viewport);
-                 pixels.width > 0 && pixels.height > 0) {
-        Graphics::SetScissor(pixels);
-        renderer->Draw(world_to_clip);
-        Graphics::SetScissor({});
+      } else {
+        std::vector<Rect> pixels;
+        for (const Bounds& region : *regions) pixels.push_back(TargetPixels(region, world_to_clip, viewport));
+        // Once per pixel: a blended picture drawn twice over the same pixel would show darker.
+        const std::vector<Rect> parts = DisjointUnion(pixels);
+        if (!parts.empty()) {
+          Graphics::SetScissors(parts);
+          renderer->Draw(world_to_clip);
+          Graphics::SetScissors({});
+        }
       }
       if (Graphics::DrawCount() != before)
         drawn = Union(drawn, TargetPixels(renderer->bounds(), world_to_clip, viewport));

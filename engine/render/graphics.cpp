@@ -6,8 +6,11 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/rect_set.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/render_texture_pool.h"
 
@@ -17,6 +20,8 @@ namespace {
 std::weak_ptr<RenderTexture> g_target;
 Rect g_viewport;
 std::uint64_t g_draws = 0;
+// Where following draws may touch the target; empty: anywhere.
+std::vector<Rect> g_scissors;
 
 // Per-context helpers for copy passes.
 struct Resources {
@@ -70,6 +75,13 @@ void UploadMatrix(int location, const Mat3& m) {
   glUniformMatrix4fv(location, 1, GL_FALSE, columns);
 }
 
+void ScissorTo(Rect pixels) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
+            static_cast<GLsizei>(pixels.height));
+}
+
+// Within scissor rectangles, the mesh is drawn once inside each: one draw, however many there are.
 void Draw(const MeshBuffer& mesh, const Mat3& mvp, const Material& material, int pass, const Overrides& o) {
   const std::shared_ptr<Shader>& shader = material.GetShader();
   if (!shader || !shader->IsCurrent()) {
@@ -128,7 +140,12 @@ void Draw(const MeshBuffer& mesh, const Mat3& mvp, const Material& material, int
         glUniform4f(uniform.location, v.x, v.y, v.z, v.w);
       }
     }
-    mesh.Draw();
+    if (g_scissors.empty()) mesh.Draw();
+    for (const Rect& scissor : g_scissors) {
+      ScissorTo(scissor);
+      mesh.Draw();
+    }
+    glDisable(GL_SCISSOR_TEST);
     ++g_draws;
   }
   glActiveTexture(GL_TEXTURE0);
@@ -150,7 +167,7 @@ bool SamplesMainTexture(const Material& material, int pass) {
 
 void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
               const Material* material, int pass, const std::array<Vec2, 4>* taps,
-              const Rect* region = nullptr) {
+              std::optional<std::span<const Rect>> regions = std::nullopt) {
   Resources* res = Shared();
   if (res == nullptr || !dst) {
     Log::Error(res == nullptr ? "Copy pass without a graphics context" : "Copy pass without a destination");
@@ -173,13 +190,14 @@ void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderT
     if (!aside) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, dst->Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, aside->Framebuffer());
-    // A plain pass limited to a region reads its destination only there (texel for texel).
+    // A plain pass limited to regions reads its destination only there (texel for texel).
     GLint x0 = 0, y0 = 0, x1 = dst->Width(), y1 = dst->Height();
-    if (region && !taps) {
-      x0 = std::max(0, static_cast<GLint>(std::floor(region->x)));
-      y0 = std::max(0, static_cast<GLint>(std::floor(region->y)));
-      x1 = std::min(x1, static_cast<GLint>(std::ceil(region->xMax())));
-      y1 = std::min(y1, static_cast<GLint>(std::ceil(region->yMax())));
+    if (regions && !taps) {
+      const Rect box = BoundingRect(*regions);
+      x0 = std::max(0, static_cast<GLint>(std::floor(box.x)));
+      y0 = std::max(0, static_cast<GLint>(std::floor(box.y)));
+      x1 = std::min(x1, static_cast<GLint>(std::ceil(box.xMax())));
+      y1 = std::min(y1, static_cast<GLint>(std::ceil(box.yMax())));
     }
     if (x1 > x0 && y1 > y0)
       glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -187,9 +205,11 @@ void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderT
     o.replacement = aside.get();
   }
   BindTarget(dst.get(), WholeTarget(*dst));
-  if (region) Graphics::SetScissor(*region);
+  // A pass limited to regions is limited to them alone; any other keeps the caller's scissors.
+  std::vector<Rect> outer = g_scissors;
+  if (regions) g_scissors.assign(regions->begin(), regions->end());
   Draw(res->quad, Mat3{}, *material, pass, o);
-  if (region) Graphics::SetScissor({});
+  g_scissors = std::move(outer);
   if (aside) RenderTexturePool::Shared().Release(aside);
 
   if (previous) {
@@ -239,26 +259,47 @@ std::uint64_t Graphics::DrawCount() { return g_draws; }
 
 void Graphics::BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                         Rect region, const Material* material) {
-  if (!(region.width > 0 && region.height > 0)) return;
-  CopyPass(src, dst, material, -1, nullptr, &region);
+  BlitInto(src, dst, std::span<const Rect>(&region, 1), material);
+}
+
+void Graphics::BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                        std::span<const Rect> regions, const Material* material) {
+  const std::vector<Rect> disjoint = DisjointUnion(regions);
+  if (disjoint.empty()) return;
+  CopyPass(src, dst, material, -1, nullptr, std::span<const Rect>(disjoint));
 }
 
 void Graphics::SetScissor(Rect pixels) {
-  if (!GlContext::Alive()) return;
-  if (!(pixels.width > 0 && pixels.height > 0)) {
-    glDisable(GL_SCISSOR_TEST);
-    return;
-  }
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
-            static_cast<GLsizei>(pixels.height));
+  g_scissors.clear();
+  if (pixels.width > 0 && pixels.height > 0) g_scissors.push_back(pixels);
+}
+
+void Graphics::SetScissors(std::span<const Rect> pixels) {
+  g_scissors.clear();
+  for (const Rect& r : pixels)
+    if (r.width > 0 && r.height > 0) g_scissors.push_back(r);
+}
+
+void Graphics::Flush() {
+  if (GlContext::Alive()) glFlush();
 }
 
 void Graphics::BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                             const Material& material, const std::array<Vec2, 4>& offsets,
                             std::optional<Rect> region) {
-  if (region && !(region->width > 0 && region->height > 0)) return;
-  CopyPass(src, dst, &material, -1, &offsets, region ? &*region : nullptr);
+  if (!region) {
+    CopyPass(src, dst, &material, -1, &offsets);
+    return;
+  }
+  BlitMultiTap(src, dst, material, offsets, std::span<const Rect>(&*region, 1));
+}
+
+void Graphics::BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                            const Material& material, const std::array<Vec2, 4>& offsets,
+                            std::span<const Rect> regions) {
+  const std::vector<Rect> disjoint = DisjointUnion(regions);
+  if (disjoint.empty()) return;
+  CopyPass(src, dst, &material, -1, &offsets, std::span<const Rect>(disjoint));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"
@@ -39,16 +40,32 @@ class Graphics {
   static void BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                            const Material& material, const std::array<Vec2, 4>& offsets,
                            std::optional<Rect> region = std::nullopt);
+  // As above, written only inside `regions` (each pixel once however they overlap); nothing when
+  // they cover nothing.
+  static void BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                           const Material& material, const std::array<Vec2, 4>& offsets,
+                           std::span<const Rect> regions);
 
   // As Blit, but writes only `region` of dst (dst pixels, origin bottom-left); nothing when the
   // region is empty. A pass that reads dst must read it only at the texel it writes.
   static void BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                        Rect region, const Material* material = nullptr);
+  // As above, inside `regions` (each pixel once however they overlap).
+  static void BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
+                       std::span<const Rect> regions, const Material* material = nullptr);
   // Following draws touch only `pixels` of the current target (target pixels); an empty rect lifts
-  // the limit. Clears ignore it.
+  // the limit. Clears and copy passes limited to regions of their own ignore it.
   static void SetScissor(Rect pixels);
+  // As SetScissor, inside several rectangles: each draw is made once inside each of them, so they
+  // must not overlap for a blended draw to touch a pixel once. None lifts the limit.
+  static void SetScissors(std::span<const Rect> pixels);
 
-  // Draw calls issued so far (meshes and copy passes): an owner can tell whether a pass drew anything.
+  // Hands what was drawn so far to the GL without waiting for it: a threaded rasteriser can work on
+  // it while the caller goes on.
+  static void Flush();
+
+  // Draws issued so far (meshes and copy passes, a draw limited to several rectangles counting once):
+  // an owner can tell whether a pass drew anything.
   static std::uint64_t DrawCount();
 };
 

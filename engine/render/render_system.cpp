@@ -128,6 +128,8 @@ void RenderSystem::RenderFrame() {
     CanvasHook()();
   }
   Graphics::SetRenderTarget(display->Screen());
+  // Rasterising the frame can then overlap the next frame's game logic.
+  Graphics::Flush();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -35,10 +36,14 @@ class Renderer : public Component {
   // Draws with the given world-to-clip transform into the current target.
   virtual void Draw(const Mat3& world_to_clip) = 0;
 
-  // Set by an owner that knows this renderer leaves every pixel outside the world box as it was
-  // (its picture is transparent there): cameras then draw it only inside the box. None: anywhere.
-  const std::optional<Bounds>& drawRegion() const { return drawRegion_; }
-  void SetDrawRegion(std::optional<Bounds> region) { drawRegion_ = std::move(region); }
+  // Set by an owner that knows this renderer leaves every pixel outside the world boxes as it was
+  // (its picture is transparent there): cameras then draw it only inside them, each pixel once.
+  // None: anywhere; no boxes: nowhere.
+  const std::optional<std::vector<Bounds>>& drawRegions() const { return drawRegions_; }
+  void SetDrawRegions(std::optional<std::vector<Bounds>> regions) { drawRegions_ = std::move(regions); }
+  void SetDrawRegion(std::optional<Bounds> region) {
+    drawRegions_ = region ? std::optional<std::vector<Bounds>>(std::vector<Bounds>{*region}) : std::nullopt;
+  }
 
  protected:
   // The local box `local` under this object's transform, as an axis-aligned world box.
@@ -48,7 +53,7 @@ class Renderer : public Component {
 
  private:
   int sortingOrder_ = 0;
-  std::optional<Bounds> drawRegion_;
+  std::optional<std::vector<Bounds>> drawRegions_;
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/frame_timers.h"
 #include "engine/core/log.h"
+#include "engine/core/rect_set.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
@@ -47,21 +48,34 @@ void BlurController::OnAfterRender(engine::Camera&) {
   const int w = std::max(1, renderTexture->Width() / 4);
   const int h = std::max(1, renderTexture->Height() / 4);
   engine::RenderTexturePool& pool = engine::RenderTexturePool::Shared();
-  engine::FrameTimers::Scope pass("render: water blur");
+  engine::FrameTimers::Scope timer("render: water blur");
 
-  // Where the blur can make a quarter-size texel non-blank: the picture's region, in those texels.
-  // Outside it every pass would write blank, so the scratch textures are wiped once and the passes
-  // draw only inside.
-  std::optional<engine::Rect> inside;
+  // Where the blur can make a quarter-size texel non-blank: the picture's regions, in those texels.
+  // Outside them every pass would write blank, so the scratch textures are wiped once and the
+  // passes draw only inside.
+  std::optional<std::vector<engine::Rect>> inside;
   if (_blankOutside) {
     const float sx = static_cast<float>(renderTexture->Width()) / static_cast<float>(w);
     const float sy = static_cast<float>(renderTexture->Height()) / static_cast<float>(h);
-    const float x0 = std::max(0.0f, std::floor(_blankOutside->x / sx) - 1);
-    const float y0 = std::max(0.0f, std::floor(_blankOutside->y / sy) - 1);
-    const float x1 = std::min(static_cast<float>(w), std::ceil(_blankOutside->xMax() / sx) + 1);
-    const float y1 = std::min(static_cast<float>(h), std::ceil(_blankOutside->yMax() / sy) + 1);
-    inside = x1 > x0 && y1 > y0 ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : engine::Rect{};
+    std::vector<engine::Rect> quarter;
+    for (const engine::Rect& texels : *_blankOutside) {
+      const float x0 = std::max(0.0f, std::floor(texels.x / sx) - 1);
+      const float y0 = std::max(0.0f, std::floor(texels.y / sy) - 1);
+      const float x1 = std::min(static_cast<float>(w), std::ceil(texels.xMax() / sx) + 1);
+      const float y1 = std::min(static_cast<float>(h), std::ceil(texels.yMax() / sy) + 1);
+      if (x1 > x0 && y1 > y0) quarter.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    inside = engine::DisjointUnion(quarter);
   }
+  auto blurPass = [&](const std::shared_ptr<engine::RenderTexture>& from,
+                      const std::shared_ptr<engine::RenderTexture>& to, float spread) {
+    if (inside) {
+      engine::Graphics::BlitMultiTap(from, to, *material, Taps(spread),
+                                     std::span<const engine::Rect>(*inside));
+    } else {
+      engine::Graphics::BlitMultiTap(from, to, *material, Taps(spread));
+    }
+  };
   auto take = [&] {
     std::shared_ptr<engine::RenderTexture> texture = pool.Get(w, h);
     if (texture && inside) Wipe(texture);
@@ -70,16 +84,16 @@ void BlurController::OnAfterRender(engine::Camera&) {
 
   std::shared_ptr<engine::RenderTexture> buffer = take();
   if (!buffer) return;
-  engine::Graphics::BlitMultiTap(renderTexture, buffer, *material, Taps(1), inside);
+  blurPass(renderTexture, buffer, 1);
   for (int i = 0; i < iterations; ++i) {
     std::shared_ptr<engine::RenderTexture> next = take();
     if (!next) break;
-    engine::Graphics::BlitMultiTap(buffer, next, *material, Taps(SpreadOf(i)), inside);
+    blurPass(buffer, next, SpreadOf(i));
     pool.Release(buffer);
     buffer = std::move(next);
   }
   if (_blankOutside) {
-    engine::Graphics::BlitInto(buffer, renderTexture, *_blankOutside);
+    engine::Graphics::BlitInto(buffer, renderTexture, std::span<const engine::Rect>(*_blankOutside));
   } else {
     engine::Graphics::Blit(buffer, renderTexture);
   }

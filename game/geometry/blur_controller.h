@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/render/builtin_shaders.h"
@@ -33,10 +34,10 @@ class BlurController : public engine::Component, public engine::CameraAfterRende
 
   void OnAfterRender(engine::Camera& camera) override;
 
-  // Set by the owner of the picture before a render when it knows every texel outside `texels`
-  // (picture pixels) is blank and blurs to blank: the copy back then leaves those as they are.
-  // None: the whole picture is copied back.
-  void SetBlankOutside(std::optional<engine::Rect> texels) { _blankOutside = texels; }
+  // Set by the owner of the picture before a render when it knows every texel outside the
+  // rectangles `texels` (picture pixels) is blank and blurs to blank: the passes and the copy back
+  // then leave those as they are. None: the whole picture is blurred and copied back.
+  void SetBlankOutside(std::optional<std::vector<engine::Rect>> texels) { _blankOutside = std::move(texels); }
   // How far the blur carries a texel, in picture pixels, with the current fields.
   int Reach() const;
 
@@ -48,5 +49,5 @@ class BlurController : public engine::Component, public engine::CameraAfterRende
 
   // One material for every controller, kept while the graphics context lives.
   static std::shared_ptr<engine::Material> m_Material;
-  std::optional<engine::Rect> _blankOutside;
+  std::optional<std::vector<engine::Rect>> _blankOutside;
 };

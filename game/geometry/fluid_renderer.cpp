@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/rect_set.h"
 #include "engine/core/runtime.h"
 #include "engine/render/display.h"
 #include "engine/render/material.h"
@@ -60,13 +61,6 @@ class DrawKey {
   std::vector<std::uint64_t> words;
 };
 
-engine::Rect Union(engine::Rect a, engine::Rect b) {
-  if (!(a.width > 0 && a.height > 0)) return b;
-  if (!(b.width > 0 && b.height > 0)) return a;
-  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
-}
-
 }  // namespace
 
 void FluidRenderer::Awake() {
@@ -101,7 +95,10 @@ bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
   _comingTexels = engine::RenderSystem::SkipUnchangedPasses() ? WaterTexels(camera, visible) : std::nullopt;
   ShowOnlyWhereWaterIs(_comingTexels);
   // Blank outside what the last render drew, so only that and what this one draws need the clear.
-  if (_comingTexels && _drawnTexels) camera.LimitNextClear(Union(*_drawnTexels, *_comingTexels));
+  if (_comingTexels && _drawnTexels) {
+    const engine::Rect both[] = {engine::BoundingRect(*_drawnTexels), engine::BoundingRect(*_comingTexels)};
+    camera.LimitNextClear(engine::BoundingRect(both));
+  }
 
   DrawKey key;
   key.Add(camera.worldToClipMatrix());
@@ -132,8 +129,8 @@ bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
   return !engine::RenderSystem::SkipUnchangedPasses() || _drawnKey.empty() || _comingKey != _drawnKey;
 }
 
-std::optional<engine::Rect> FluidRenderer::WaterTexels(const engine::Camera& camera,
-                                                       const std::vector<engine::Renderer*>& visible) const {
+std::optional<std::vector<engine::Rect>> FluidRenderer::WaterTexels(
+    const engine::Camera& camera, const std::vector<engine::Renderer*>& visible) const {
   // Only a camera that wipes the whole picture to blank leaves blank what nothing is drawn over.
   const engine::Rect r = camera.rect();
   if (camera.clearFlags() != engine::CameraClearFlags::SolidColor ||
@@ -142,26 +139,31 @@ std::optional<engine::Rect> FluidRenderer::WaterTexels(const engine::Camera& cam
     return std::nullopt;
   const float width = static_cast<float>(_renderTextureInCamera->Width());
   const float height = static_cast<float>(_renderTextureInCamera->Height());
-  float x0 = width, y0 = height, x1 = 0, y1 = 0;
+  // Two pixels for rounding, then as far as the blur carries a texel.
+  const float margin =
+      2.0f + static_cast<float>(_blurController && _blurController->enabled() ? _blurController->Reach() : 0);
+  const float tile = static_cast<float>(WaterTile);
+  std::vector<engine::Rect> tiles;
   for (engine::Renderer* renderer : visible) {
     const engine::Bounds b = renderer->bounds();
     const engine::Vec3 mn = b.min(), mx = b.max();
+    float x0 = width, y0 = height, x1 = 0, y1 = 0;
     for (engine::Vec3 corner : {mn, engine::Vec3{mx.x, mn.y, mn.z}, mx, engine::Vec3{mn.x, mx.y, mn.z}}) {
       const engine::Vec3 p = camera.WorldToScreenPoint(corner);
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
+    if (x1 <= x0 || y1 <= y0) continue;
+    // Out to whole tiles, so that many drops make few rectangles.
+    x0 = std::max(0.0f, std::floor((std::floor(x0) - margin) / tile) * tile);
+    y0 = std::max(0.0f, std::floor((std::floor(y0) - margin) / tile) * tile);
+    x1 = std::min(width, std::ceil((std::ceil(x1) + margin) / tile) * tile);
+    y1 = std::min(height, std::ceil((std::ceil(y1) + margin) / tile) * tile);
+    if (x1 > x0 && y1 > y0) tiles.push_back({x0, y0, x1 - x0, y1 - y0});
   }
-  if (x1 <= x0 || y1 <= y0) return engine::Rect{};
-  // Two pixels for rounding, then as far as the blur carries a texel.
-  const float margin =
-      2.0f + static_cast<float>(_blurController && _blurController->enabled() ? _blurController->Reach() : 0);
-  x0 = std::max(0.0f, std::floor(x0) - margin), y0 = std::max(0.0f, std::floor(y0) - margin);
-  x1 = std::min(width, std::ceil(x1) + margin), y1 = std::min(height, std::ceil(y1) + margin);
-  if (x1 <= x0 || y1 <= y0) return engine::Rect{};
-  return engine::Rect{x0, y0, x1 - x0, y1 - y0};
+  return engine::DisjointUnion(tiles);
 }
 
-void FluidRenderer::ShowOnlyWhereWaterIs(std::optional<engine::Rect> texels) {
+void FluidRenderer::ShowOnlyWhereWaterIs(const std::optional<std::vector<engine::Rect>>& texels) {
   if (_blurController) _blurController->SetBlankOutside(texels);
   engine::Runtime* runtime = engine::Runtime::Current();
   if (!runtime || !_renderTextureInCamera) return;
@@ -176,18 +178,22 @@ void FluidRenderer::ShowOnlyWhereWaterIs(std::optional<engine::Rect> texels) {
     // or mirrored body is drawn whole.
     const engine::Mat3 m = sprite->transform().localToWorldMatrix();
     if (!texels || m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) {
-      sprite->SetDrawRegion(std::nullopt);
+      sprite->SetDrawRegions(std::nullopt);
       continue;
     }
-    // Two texels more: the water material samples the picture with filtering.
-    const float u0 = (texels->x - 2) / width, v0 = (texels->y - 2) / height;
-    const float u1 = (texels->xMax() + 2) / width, v1 = (texels->yMax() + 2) / height;
     const engine::Bounds box = sprite->bounds();
     const engine::Vec3 mn = box.min(), size = box.size();
-    engine::Bounds region;
-    region.SetMinMax({mn.x + u0 * size.x, mn.y + v0 * size.y, mn.z},
-                     {mn.x + u1 * size.x, mn.y + v1 * size.y, mn.z});
-    sprite->SetDrawRegion(region);
+    std::vector<engine::Bounds> regions;
+    for (const engine::Rect& part : *texels) {
+      // Two texels more: the water material samples the picture with filtering.
+      const float u0 = (part.x - 2) / width, v0 = (part.y - 2) / height;
+      const float u1 = (part.xMax() + 2) / width, v1 = (part.yMax() + 2) / height;
+      engine::Bounds region;
+      region.SetMinMax({mn.x + u0 * size.x, mn.y + v0 * size.y, mn.z},
+                       {mn.x + u1 * size.x, mn.y + v1 * size.y, mn.z});
+      regions.push_back(region);
+    }
+    sprite->SetDrawRegions(std::move(regions));
   }
 }
 

@@ -28,6 +28,9 @@ class FluidRenderer : public engine::Component,
   // The picture's size on every screen, whatever the camera's.
   static constexpr int TextureWidth = 1080;
   static constexpr int TextureHeight = 2340;
+  // Where water can show is kept as whole squares of this many picture pixels: finer follows the
+  // drops more closely, coarser makes fewer and larger rectangles to draw.
+  static constexpr int WaterTile = 64;
 
   std::string TypeName() const override { return "FluidRenderer"; }
 
@@ -52,12 +55,12 @@ class FluidRenderer : public engine::Component,
   void Awake() override;
 
  private:
-  // The picture's pixels outside which a render of `visible` leaves it blank, blur included;
-  // none when the camera does not wipe the picture.
-  std::optional<engine::Rect> WaterTexels(const engine::Camera& camera,
-                                          const std::vector<engine::Renderer*>& visible) const;
-  // Limits the blur's copy back and every water body's drawing to the picture's `texels`.
-  void ShowOnlyWhereWaterIs(std::optional<engine::Rect> texels);
+  // Rectangles of the picture's pixels outside which a render of `visible` leaves it blank, blur
+  // included; none when the camera does not wipe the picture.
+  std::optional<std::vector<engine::Rect>> WaterTexels(const engine::Camera& camera,
+                                                       const std::vector<engine::Renderer*>& visible) const;
+  // Limits the blur and every water body's drawing to the picture's `texels`.
+  void ShowOnlyWhereWaterIs(const std::optional<std::vector<engine::Rect>>& texels);
 
   std::shared_ptr<engine::RenderTexture> _renderTextureInCamera;
   // What the water picture was last drawn from, and what the coming render draws from; an empty
@@ -66,6 +69,6 @@ class FluidRenderer : public engine::Component,
   std::vector<std::uint64_t> _comingKey;
   // The picture's pixels outside which the last render left it blank (none: not known), and the
   // same for the coming render.
-  std::optional<engine::Rect> _drawnTexels;
-  std::optional<engine::Rect> _comingTexels;
+  std::optional<std::vector<engine::Rect>> _drawnTexels;
+  std::optional<std::vector<engine::Rect>> _comingTexels;
 };

@@ -346,4 +346,39 @@ TEST_F(SceneRenderTest, ADrawRegionLimitsWhereARendererDrawsAndTheCameraReportsW
   EXPECT_FALSE(none.width > 0 && none.height > 0);
 }
 
+TEST_F(SceneRenderTest, SeveralDrawRegionsDrawEachPixelOnceInOneDraw) {
+  // Half transparent, so a pixel drawn twice would show brighter than one drawn once.
+  engine::SpriteRenderer* box = Square("Box", {1, 2, 0}, {255, 0, 0, 128}, 0);
+  const float s = display().Scale();
+  auto at = [&](const engine::Image& image, int x, int y) {
+    return image.At(static_cast<int>(x * s), static_cast<int>(y * s));
+  };
+  const engine::Image whole = Frame();
+  const auto once = at(whole, 640, 1370);
+  ASSERT_NE(once, Rgba(0, 0, 0, 255));
+
+  auto region = [](float x0, float x1) {
+    engine::Bounds b;
+    b.SetMinMax({x0, 1, 0}, {x1, 3, 0});
+    return b;
+  };
+  // Two overlapping regions over the middle of the square, then two with a gap between them.
+  box->SetDrawRegions(std::vector<engine::Bounds>{region(0, 1.2f), region(0.8f, 2)});
+  engine::Image image = Frame();
+  EXPECT_EQ(camera->lastRenderDrawCount(), 1u);
+  for (int x : {600, 640, 680}) EXPECT_EQ(at(image, x, 1370), once) << "x " << x;
+
+  box->SetDrawRegions(std::vector<engine::Bounds>{region(0, 0.8f), region(1.2f, 2)});
+  image = Frame();
+  EXPECT_EQ(at(image, 600, 1370), once);
+  EXPECT_EQ(at(image, 640, 1370), Rgba(0, 0, 0, 255)) << "between the regions";
+  EXPECT_EQ(at(image, 680, 1370), once);
+
+  // No regions at all: drawn nowhere.
+  box->SetDrawRegions(std::vector<engine::Bounds>{});
+  image = Frame();
+  EXPECT_EQ(at(image, 640, 1370), Rgba(0, 0, 0, 255));
+  EXPECT_EQ(camera->lastRenderDrawCount(), 0u);
+}
+
 }  // namespace

@@ -137,6 +137,44 @@ TEST_F(FluidRenderTest, WaterShowsFilledWithAnOutlineWhereItsPartsAreAndNowhereE
   EXPECT_EQ(engine::RenderTexturePool::Shared().InUseCount(), 0);
 }
 
+TEST_F(FluidRenderTest, FarApartDropsAreBlurredAndShownOnlyAroundEach) {
+  FluidRenderer* renderer = MakeRenderer(3, {0, 0, 1, 1}, true);
+  const Vec2 low{-3, -8}, high{3, 8};
+  FluidComponent* fluid = MakeBody({0, 0, 0}, low);
+  GameObject* other = runtime.scene().CreateGameObject("Drop", fluid->gameObject());
+  other->transform().SetPosition({high.x, high.y, 0});
+  other->AddComponent<engine::SpriteRenderer>()->SetSprite(
+      engine::Sprite::Create(Opaque(200), {0, 0, 200, 200}));
+  fluid->Init(mainCam, renderer->FluidMaterial(), renderer->FluidRenderTexture());
+  renderer->SetState(true);
+
+  const engine::Image screen = Frame();
+  const engine::Image water = renderer->FluidRenderTexture()->ReadPixels();
+  const auto& regions = fluid->spriteRenderer()->drawRegions();
+  ASSERT_TRUE(regions);
+  auto covered = [&](Vec2 p) {
+    for (const engine::Bounds& b : *regions) {
+      if (p.x >= b.min().x && p.x <= b.max().x && p.y >= b.min().y && p.y <= b.max().y) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(covered(low));
+  EXPECT_TRUE(covered(high));
+  EXPECT_FALSE(covered({0, 0})) << "the empty middle between the drops is drawn";
+  for (Vec2 drop : {low, high}) {
+    const auto [x, y] = PixelOf(drop);
+    EXPECT_EQ(screen.At(x, y), rubout_test::Rgba(0, 0, 255, 255));
+  }
+
+  // The same pictures as every pass drawn over the whole screen.
+  engine::RenderSystem::SetSkipUnchangedPasses(false);
+  const engine::Image fullScreen = Frame();
+  const engine::Image fullWater = renderer->FluidRenderTexture()->ReadPixels();
+  engine::RenderSystem::SetSkipUnchangedPasses(true);
+  EXPECT_TRUE(screen.rgba == fullScreen.rgba);
+  EXPECT_TRUE(water.rgba == fullWater.rgba);
+}
+
 TEST_F(FluidRenderTest, EachBodyColoursItsOwnCopyOfTheWaterMaterial) {
   FluidRenderer* renderer = MakeRenderer();
   FluidComponent* fluid = MakeBody({2, -3, 0}, {0, 0});
@@ -240,7 +278,11 @@ TEST_F(FluidRenderTest, StillWaterIsNotRedrawnAndEveryPictureMatchesAFullRedraw)
       {"still again", [] {}, false},
       {"the drop turned", [&] { drop->transform().SetRotation(30); }, true},
       {"the drop changed colour", [&] { dropSprite->SetColor(Color(1, 1, 1, 0.5f)); }, true},
-      {"half off the screen", [&] { drop->transform().SetPosition({5.2f, 11.5f, 0}); }, true},
+      {"half off the screen",
+       [&] {
+         drop->transform().SetPosition({5.2f, 11.5f, 0});
+       },
+       true},
       {"no water on screen", [&] { drop->SetActive(false); }, true},
       {"still none", [] {}, false},
       {"back", [&] { drop->SetActive(true); }, true},
