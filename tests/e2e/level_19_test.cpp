@@ -10,7 +10,6 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/physics_controller.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
@@ -89,12 +88,11 @@ TEST(Level19, WithAHintTheMarkedFootOfTheBoardIsWipedAndTheBallReachesTheCup) {
   replay.StartAt(at);
   replay.RequestHint();
   replay.OnLevel("Level19", "level_19_hint.json");
-  bool marked = false;
+  rubout_test::HintWatcher hints;
   engine::Vec3 ballAtWin{-100, -100, 0};
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
     if (replay.Count("restart") == 0) return;
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    marked = marked || (hint && hint->gameObject()->activeSelf());
+    hints.Observe(app, i);
     if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1)
       ballAtWin = LevelPart(app, "Ball")->transform().position();
   };
@@ -103,7 +101,7 @@ TEST(Level19, WithAHintTheMarkedFootOfTheBoardIsWipedAndTheBallReachesTheCup) {
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
   EXPECT_EQ(replay.LevelCompletedCount(), 1) << replay.SdkLog();
-  EXPECT_TRUE(marked);
+  EXPECT_TRUE(hints.waited);
   EXPECT_TRUE(InCup(ballAtWin)) << ballAtWin.x << ", " << ballAtWin.y;
 }
 

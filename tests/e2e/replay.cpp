@@ -12,7 +12,9 @@
 #include "engine/core/scene.h"
 #include "engine/di/container.h"
 #include "engine/di/context.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/preference_store.h"
+#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "game/level/level_service.h"
 #include "game/services/connection_service.h"
@@ -255,6 +257,31 @@ HintService* FindHintService(app::Application& app) {
     if (auto* service = context->container().TryResolve<HintService>()) return service;
   }
   return nullptr;
+}
+
+bool HintWatcher::Observe(app::Application& app, std::int64_t frame) {
+  hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+  if (!hint) return false;
+  HintService* service = FindHintService(app);
+  const bool active = service && service->IsHintActive();
+  const bool waiting = hint->gameObject()->activeSelf() && !hint->IsWonWithHint();
+  if (waiting) {
+    waited = waited || active;
+    heldPieces = static_cast<int>(hint->ObjectsToFreeze().size());
+    allHeld = heldPieces > 0;
+  }
+  for (const auto& piece : hint->ObjectsToFreeze()) {
+    auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
+    const bool kinematic = body && body->bodyType() == engine::RigidbodyType2D::Kinematic;
+    if (waiting) allHeld = allHeld && kinematic;
+    someHeld = someHeld || (active && kinematic);
+  }
+  if (active) {
+    shown = shown || (hint->HintObject() && hint->HintObject()->activeInHierarchy());
+    won = hint->IsWonWithHint();
+  }
+  if (wonFrame < 0 && hint->IsWonWithHint()) wonFrame = frame - 1;
+  return waiting;
 }
 
 int Occurrences(const std::string& text, const std::string& fragment) {

@@ -17,6 +17,7 @@ class Application;
 namespace engine {
 class GameObject;
 }
+class HintMeshErasable;
 class HintService;
 
 namespace rubout_test {
@@ -116,6 +117,30 @@ engine::GameObject* LevelRoot(app::Application& app);
 engine::GameObject* LevelPart(app::Application& app, const std::string& path);
 // The game scene's hint service (it lives in that scene's container), or null before it exists.
 HintService* FindHintService(app::Application& app);
+// What a hint replay sees of the level's hint mesh part, frame by frame. Call Observe from `onFrame`
+// on the frames the replay watches; the facts gather over those frames.
+struct HintWatcher {
+  // True while the hint part waits to be wiped (activated, not yet won).
+  bool Observe(app::Application& app, std::int64_t frame);
+
+  // The level's hint part on the latest observed frame, or null.
+  HintMeshErasable* hint = nullptr;
+  // Some frame the hint part waited while the hint service had the hint active.
+  bool waited = false;
+  // Some frame, with the hint active, the piece to wipe was shown.
+  bool shown = false;
+  // Some frame, with the hint active, a piece of the rest was held kinematic.
+  bool someHeld = false;
+  // On the last frame the hint part waited: how many pieces it held, and whether there were some and
+  // every one was there and kinematic.
+  int heldPieces = -1;
+  bool allHeld = false;
+  // The frame during which the hint was won (it is seen before the next one runs), or -1.
+  std::int64_t wonFrame = -1;
+  // Won with the hint, as on the latest observed frame with the hint active.
+  bool won = false;
+};
+
 // How many times `fragment` occurs in `text`.
 int Occurrences(const std::string& text, const std::string& fragment);
 
