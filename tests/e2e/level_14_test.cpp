@@ -10,7 +10,6 @@
 #include "engine/di/context.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/elements/erasable_rope.h"
 #include "game/flow/level_data.h"
 #include "game/services/hint_service.h"
 #include "tests/e2e/replay.h"
@@ -104,7 +103,7 @@ TEST(Level14, WithAHintTheMarkedPartOfTheGateAndTheMarkedLinkAreWhatToErase) {
     engine::GameObject* ball = LevelPart(app, "Ball");
     if (!rope || !ball) return;
     gateHint.Observe(app, i);
-    ropeHintWon = rope->GetComponent<ErasableRope>()->IsWonWithHint();
+    ropeHintWon = rubout_test::RopeWonWithHint(app, "Rope");
     furthestBallX = std::max(furthestBallX, ball->transform().position().x);
   };
   ASSERT_TRUE(replay.Run(800)) << replay.failure;

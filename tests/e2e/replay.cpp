@@ -14,6 +14,7 @@
 #include "engine/di/context.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/preference_store.h"
+#include "game/elements/erasable_rope.h"
 #include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "game/level/level_service.h"
@@ -282,6 +283,34 @@ bool HintWatcher::Observe(app::Application& app, std::int64_t frame) {
   }
   if (wonFrame < 0 && hint->IsWonWithHint()) wonFrame = frame - 1;
   return waiting;
+}
+
+std::string RopeLinks(app::Application& app, const std::string& line) {
+  engine::GameObject* parent = LevelPart(app, "Ropes/" + line);
+  if (!parent) return "?";
+  std::string out;
+  for (const auto& link : parent->children()) out += link->activeSelf() ? '|' : ' ';
+  return out;
+}
+
+bool RopeWonWithHint(app::Application& app, const std::string& path) {
+  engine::GameObject* object = LevelPart(app, path);
+  auto* rope = object ? object->GetComponent<ErasableRope>() : nullptr;
+  return rope && rope->IsWonWithHint();
+}
+
+bool ReadSweetAndBomb(app::Application& app, SweetAndBomb& out) {
+  engine::GameObject* candy = LevelPart(app, "Candy");
+  engine::GameObject* bomb = LevelPart(app, "Bomb");
+  engine::GameObject* boom = LevelPart(app, "Boom");
+  if (!candy || !bomb || !boom) return false;
+  out.candy = candy->transform().position();
+  out.bomb = bomb->transform().position();
+  out.bombShown = bomb->activeSelf();
+  out.boom = boom->activeSelf();
+  out.candyLine = RopeLinks(app, "CandyLine");
+  out.bombLine = RopeLinks(app, "BombLine");
+  return true;
 }
 
 int Occurrences(const std::string& text, const std::string& fragment) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/input/input_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -140,6 +141,22 @@ struct HintWatcher {
   // Won with the hint, as on the latest observed frame with the hint active.
   bool won = false;
 };
+
+// A line of links below the level's "Ropes": "||||  ||||", a gap for every link cut away; "?" when
+// the level has no such line.
+std::string RopeLinks(app::Application& app, const std::string& line);
+// The erasable rope at `path` below the level's root was won with the hint.
+bool RopeWonWithHint(app::Application& app, const std::string& path = "Ropes");
+
+// A sweet-and-bomb rope level as it stands on one frame.
+struct SweetAndBomb {
+  engine::Vec3 candy, bomb;
+  bool bombShown = false, boom = false;
+  std::string candyLine, bombLine;  // as RopeLinks
+};
+// Reads the sweet, the bomb, the blast and their lines into `out`; false, leaving `out` alone, while
+// the level lacks the sweet, the bomb or the blast.
+bool ReadSweetAndBomb(app::Application& app, SweetAndBomb& out);
 
 // How many times `fragment` occurs in `text`.
 int Occurrences(const std::string& text, const std::string& fragment);
