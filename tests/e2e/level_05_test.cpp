@@ -69,11 +69,7 @@ TEST_P(Level05Lose, TheBombHitsTheFloorAndTheLevelIsLost) {
   Ending end;
   WatchEnding(replay, kFrames, end);
   replay.StartAt(4);
-  if (GetParam().events.empty()) {
-    replay.OnLevel("Level05", "level_05_lose.json");
-  } else {
-    replay.OnLevelEvents("Level05", GetParam().events);
-  }
+  replay.OnLevelEventsOr("Level05", GetParam().events, "level_05_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level05, failed Level05");
   EXPECT_FALSE(replay.LevelCompletedLogged(5));

@@ -69,9 +69,7 @@ TEST(Level09, TheStallIsNotFatalSoTheCartCanStillBeFreed) {
 TEST(Level09, WithAHintTheCartWaitsForTheMarkedStakeAndTheGarageWins) {
   Replay replay;
   replay.StartAt(kPosition);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level09", "level_09_hint.json");
 
   rubout_test::HintWatcher hints;

@@ -79,9 +79,7 @@ TEST(Level10, RunningOutOfTimeIsFatalSoTheChickComesHomeTooLate) {
 TEST(Level10, WithAHintTheChickWaitsForTheMarkedFloorWithNoTimeLimit) {
   Replay replay;
   replay.StartAt(kPosition);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level10", "level_10_hint.json");
 
   rubout_test::HintWatcher hints;

@@ -64,10 +64,8 @@ TEST(Level12, CuttingTheCrateFloorDropsTheBallIntoTheBasket) {
 TEST(Level12, AHintEarnedByAnAdvertisementReplaysTheLevelAndItsPlaybackWinsIt) {
   Replay replay;
   replay.StartAt(11);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
   constexpr std::int64_t kRestartTap = 590;  // some 40 frames after the playback's win
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.Input(rubout_test::Tap(kRestartTap, rubout_test::kRestartX, rubout_test::kRestartY));
   replay.OnLevel("Level12", "level_12_hint.json");
 

@@ -93,10 +93,7 @@ TEST_P(Level23Lose, TheLevelIsLost) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  if (!c.script.empty())
-    replay.OnLevel("Level23", c.script);
-  else
-    replay.OnLevelEvents("Level23", c.events);
+  replay.OnLevelEventsOr("Level23", c.events, c.script);
   Water end;
   bool sparks = false;
   replay.onFrame = [&](app::Application& app, std::int64_t) {

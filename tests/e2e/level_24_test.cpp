@@ -90,10 +90,7 @@ TEST_P(Level24Lose, TheLevelIsLost) {
   Ending end;
   WatchEnding(replay, kFrames, end);
   replay.StartAt(at);
-  if (c.events.empty())
-    replay.OnLevel("Level24", "level_24_lose.json");
-  else
-    replay.OnLevelEvents("Level24", c.events);
+  replay.OnLevelEventsOr("Level24", c.events, "level_24_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level24, failed Level24");
   EXPECT_FALSE(replay.LevelCompletedLogged(at + 1));

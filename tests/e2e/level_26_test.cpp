@@ -83,10 +83,7 @@ TEST_P(Level26Lose, ABombFallsAndTheLevelIsLost) {
   Ending end;
   WatchEnding(replay, kFrames, end);
   replay.StartAt(at);
-  if (c.events.empty())
-    replay.OnLevel("Level26", "level_26_lose.json");
-  else
-    replay.OnLevelEvents("Level26", c.events);
+  replay.OnLevelEventsOr("Level26", c.events, "level_26_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level26, failed Level26");
   EXPECT_FALSE(replay.LevelCompletedLogged(at + 1));

@@ -66,10 +66,7 @@ TEST_P(Level29Strokes, EndAsTheyShould) {
   Ending end;
   WatchEnding(replay, kFrames, end);
   replay.StartAt(at);
-  if (c.events.empty())
-    replay.OnLevel("Level29", "level_29_lose.json");
-  else
-    replay.OnLevelEvents("Level29", c.events);
+  replay.OnLevelEventsOr("Level29", c.events, "level_29_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), c.story);
   EXPECT_FALSE(replay.LevelCompletedLogged(at + 1));

@@ -72,6 +72,14 @@ void Replay::OnLevelEvents(const std::string& level, const std::string& eventsJs
   levelScripts_[level] = ParseEvents("{\"events\":[" + eventsJson + "]}", "events for " + level);
 }
 
+void Replay::OnLevelEventsOr(const std::string& level, const std::string& eventsJson,
+                             const std::string& script) {
+  if (eventsJson.empty())
+    OnLevel(level, script);
+  else
+    OnLevelEvents(level, eventsJson);
+}
+
 void Replay::TapNextAfterWins(int frames) { tapNextAfter_ = frames; }
 
 void Replay::RequestHint(std::int64_t frame) {

@@ -46,6 +46,8 @@ class Replay {
   void OnLevel(const std::string& level, const std::string& script);
   // Plays inline events, frames counted from the level's start, whenever `level` starts.
   void OnLevelEvents(const std::string& level, const std::string& eventsJson);
+  // As OnLevelEvents when `eventsJson` holds any, otherwise as OnLevel with `script`.
+  void OnLevelEventsOr(const std::string& level, const std::string& eventsJson, const std::string& script);
   // Every connection check of the game gets an echo reply, whatever network the machine running
   // the replay has (hint requests check the connection first).
   void AnswerEchoes() { answerEchoes_ = true; }
