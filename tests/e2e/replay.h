@@ -120,6 +120,7 @@ engine::GameObject* LevelRoot(app::Application& app);
 engine::GameObject* LevelPart(app::Application& app, const std::string& path);
 // The game scene's hint service (it lives in that scene's container), or null before it exists.
 HintService* FindHintService(app::Application& app);
+
 // What a hint replay sees of the level's hint mesh part, frame by frame. Call Observe from `onFrame`
 // on the frames the replay watches; the facts gather over those frames.
 struct HintWatcher {
