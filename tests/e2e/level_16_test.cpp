@@ -83,11 +83,8 @@ TEST(Level16, WithAHintTheMarkedStripDropsTheBallIntoTheCup) {
   replay.OnLevel("Level16", "level_16_hint.json");
   rubout_test::HintWatcher hints;
   engine::Vec3 ballAtWin{-100, -100, 0};
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    hints.Observe(app, i);
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) ballAtWin = PositionOf(app, "Ball");
-  };
+  rubout_test::WatchHintedCopy(replay, hints,
+                               [&](app::Application& app) { ballAtWin = PositionOf(app, "Ball"); });
   ASSERT_TRUE(replay.Run(600)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level16, restart Level16, started Level16, won Level16");
   EXPECT_EQ(replay.Errors(), "");

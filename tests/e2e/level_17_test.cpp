@@ -87,11 +87,7 @@ TEST(Level17, WithAHintTheMarkedLinksAndTheStoneWin) {
   replay.OnLevel("Level17", "level_17_hint.json");
   rubout_test::HintWatcher hints;
   Goals atWin;
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    hints.Observe(app, i);
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) atWin = ReadGoals(app);
-  };
+  rubout_test::WatchHintedCopy(replay, hints, [&](app::Application& app) { atWin = ReadGoals(app); });
   ASSERT_TRUE(replay.Run(700)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level17, restart Level17, started Level17, won Level17");
   EXPECT_EQ(replay.Errors(), "");

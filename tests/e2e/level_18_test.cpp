@@ -99,11 +99,7 @@ TEST(Level18, WithAHintTheMarkedLeftPlugIsWipedAndTheGlassFills) {
   replay.OnLevel("Level18", "level_18_hint.json");
   rubout_test::HintWatcher hints;
   Water atWin;
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    hints.Observe(app, i);
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) atWin = CountWater(app);
-  };
+  rubout_test::WatchHintedCopy(replay, hints, [&](app::Application& app) { atWin = CountWater(app); });
   ASSERT_TRUE(replay.Run(700)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level18, restart Level18, started Level18, won Level18");
   EXPECT_EQ(replay.Errors(), "");

@@ -90,12 +90,9 @@ TEST(Level19, WithAHintTheMarkedFootOfTheBoardIsWipedAndTheBallReachesTheCup) {
   replay.OnLevel("Level19", "level_19_hint.json");
   rubout_test::HintWatcher hints;
   engine::Vec3 ballAtWin{-100, -100, 0};
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    hints.Observe(app, i);
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1)
-      ballAtWin = LevelPart(app, "Ball")->transform().position();
-  };
+  rubout_test::WatchHintedCopy(replay, hints, [&](app::Application& app) {
+    ballAtWin = LevelPart(app, "Ball")->transform().position();
+  });
   ASSERT_TRUE(replay.Run(900)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level19, restart Level19, started Level19, won Level19");
   EXPECT_EQ(replay.Errors(), "");

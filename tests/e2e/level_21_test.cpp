@@ -89,11 +89,7 @@ TEST(Level21, WithAHintTheMarkedLinksAndBothMarkedCutsWin) {
   replay.OnLevel("Level21", "level_21_hint.json");
   rubout_test::HintWatcher hints;
   Goals atWin;
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    hints.Observe(app, i);
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) atWin = ReadGoals(app);
-  };
+  rubout_test::WatchHintedCopy(replay, hints, [&](app::Application& app) { atWin = ReadGoals(app); });
   ASSERT_TRUE(replay.Run(700)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level21, restart Level21, started Level21, won Level21");
   EXPECT_EQ(replay.Errors(), "");

@@ -102,11 +102,7 @@ TEST(Level22, WithAHintTheMarkedPlugAndStoneWin) {
   replay.OnLevel("Level22", "level_22_hint.json");
   rubout_test::HintWatcher hints;
   State atWin;
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    hints.Observe(app, i);
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) atWin = Read(app);
-  };
+  rubout_test::WatchHintedCopy(replay, hints, [&](app::Application& app) { atWin = Read(app); });
   ASSERT_TRUE(replay.Run(800)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level22, restart Level22, started Level22, won Level22");
   EXPECT_EQ(replay.Errors(), "");

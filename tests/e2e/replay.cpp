@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "app/application.h"
 #include "engine/core/game_object.h"
@@ -291,6 +292,14 @@ bool HintWatcher::Observe(app::Application& app, std::int64_t frame) {
   }
   if (wonFrame < 0 && hint->IsWonWithHint()) wonFrame = frame - 1;
   return waiting;
+}
+
+void WatchHintedCopy(Replay& replay, HintWatcher& hints, std::function<void(app::Application&)> atWin) {
+  replay.onFrame = [&replay, &hints, atWin = std::move(atWin)](app::Application& app, std::int64_t i) {
+    if (replay.Count("restart") == 0) return;
+    hints.Observe(app, i);
+    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) atWin(app);
+  };
 }
 
 std::string RopeLinks(app::Application& app, const std::string& line) {

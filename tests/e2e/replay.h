@@ -145,6 +145,10 @@ struct HintWatcher {
   bool won = false;
 };
 
+// Sets `replay.onFrame` to observe the hint part with `hints` from the hint's restart on, and to
+// call `atWin` on the frame after the first win.
+void WatchHintedCopy(Replay& replay, HintWatcher& hints, std::function<void(app::Application&)> atWin);
+
 // A line of links below the level's "Ropes": "||||  ||||", a gap for every link cut away; "?" when
 // the level has no such line.
 std::string RopeLinks(app::Application& app, const std::string& line);
