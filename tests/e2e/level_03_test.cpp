@@ -10,7 +10,6 @@
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "game/geometry/mass_multiplier.h"
 #include "game/geometry/sliced_object.h"
@@ -40,7 +39,8 @@ TEST(Level03, CuttingThePlankDropsTheBallIntoTheCup) {
       it->second.lowestY = std::min(it->second.lowestY, y);
       if (auto* body = piece->gameObject()->GetComponent<engine::Rigidbody2D>()) {
         it->second.dynamic = body->bodyType() == engine::RigidbodyType2D::Dynamic;
-        it->second.continuous = body->collisionDetectionMode() == engine::CollisionDetectionMode2D::Continuous;
+        it->second.continuous =
+            body->collisionDetectionMode() == engine::CollisionDetectionMode2D::Continuous;
       }
       it->second.massScaled = piece->gameObject()->GetComponent<PolygonCut::MassMultiplier>() != nullptr;
     }
@@ -73,25 +73,16 @@ TEST(Level03, WithAHintThePlanksEndWaitsForTheMarkedStripToBeWiped) {
   replay.StartAt(2);
   replay.RequestHint();
   replay.OnLevel("Level03", "level_03_hint.json");
-  bool endHeld = false, ballStayed = true;
-  std::int64_t hintWonFrame = -1;
+  rubout_test::HintWatcher hints;
+  bool ballStayed = true;
   float ballYAtWin = 100;
   bool cupAtWin = false;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
     auto levels = app.runtime().scene().FindObjectsOfType<Infrastructure::LevelData>(true);
     engine::GameObject* ball = levels.empty() ? nullptr : levels.back()->gameObject()->Find("Ball");
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    if (!ball || !hint) return;
-    if (hint->gameObject()->activeSelf() && !hint->IsWonWithHint()) {
-      endHeld = hint->ObjectsToFreeze().size() == 1;
-      for (const auto& piece : hint->ObjectsToFreeze()) {
-        auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
-        endHeld = endHeld && body && body->bodyType() == engine::RigidbodyType2D::Kinematic;
-      }
-      ballStayed = ballStayed && ball->transform().position().y > 3.5f;
-    }
-    // Seen before frame i runs: the strip was won during the frame before.
-    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
+    if (!ball) return;
+    if (hints.Observe(app, i)) ballStayed = ballStayed && ball->transform().position().y > 3.5f;
+    if (!hints.hint) return;
     if (i == replay.FirstFrame("won") + 1) {
       ballYAtWin = ball->transform().position().y;
       engine::GameObject* inside = levels.back()->gameObject()->Find("Cup/Inside");
@@ -108,10 +99,11 @@ TEST(Level03, WithAHintThePlanksEndWaitsForTheMarkedStripToBeWiped) {
   EXPECT_EQ(replay.LevelCompletedCount(), 1) << sdk;
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 3);
 
-  EXPECT_TRUE(endHeld) << "the plank's right end hangs as one held piece";
+  EXPECT_EQ(hints.heldPieces, 1) << "the plank's right end hangs as one held piece";
+  EXPECT_TRUE(hints.allHeld) << "the plank's right end hangs as one held piece";
   EXPECT_TRUE(ballStayed) << "the ball waits on it";
-  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the marked strip";
-  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 150) << "within the playback's 2.5 s";
+  ASSERT_GE(hints.wonFrame, 0) << "the wipe wins the marked strip";
+  EXPECT_LT(replay.FirstFrame("won") - hints.wonFrame, 150) << "within the playback's 2.5 s";
   EXPECT_TRUE(cupAtWin) << "the cup, not the countdown, wins";
   // The cup's floor is at y -6.9; its rim at -5.
   EXPECT_LT(ballYAtWin, -5.5f);

@@ -14,7 +14,6 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/canvas_group.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "game/ui/loose_ui_window.h"
 #include "tests/e2e/replay.h"
 
@@ -112,32 +111,24 @@ TEST(Level04, AHintHoldsTheRightIceUntilItsMarkedPartIsWipedAndTheBallGoesIntoTh
   replay.RequestHint();
   replay.OnLevel("Level04", "level_04_hint.json");
 
-  bool piecesHeld = false, boardHeld = true, hintGranted = false, cupAtWin = false;
+  rubout_test::HintWatcher hints;
+  bool boardHeld = true, cupAtWin = false;
   bool overThePit = false;
   float ballXAtEnd = 0;
   int leftIcePaths = -1;
-  std::int64_t hintWonFrame = -1;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
     engine::GameObject* level = LevelRoot(app);
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    if (!level || !hint || replay.Count("restart") == 0) return;
+    if (!level || replay.Count("restart") == 0) return;
+    const bool waiting = hints.Observe(app, i);
+    if (!hints.hint) return;
     const engine::GameObject* ball = level->Find("Ball");
     const engine::Vec3 at = ball->transform().position();
     ballXAtEnd = at.x;
     // The pit's inner side stands at x -2.9.
     overThePit = overThePit || at.x < -2.9f;
     leftIcePaths = level->Find("LeftIce")->GetComponent<engine::PolygonCollider2D>()->pathCount();
-    if (hint->gameObject()->activeSelf() && !hint->IsWonWithHint()) {
-      hintGranted = true;
-      piecesHeld = !hint->ObjectsToFreeze().empty();
-      for (const auto& piece : hint->ObjectsToFreeze()) {
-        auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
-        piecesHeld = piecesHeld && body && body->bodyType() == engine::RigidbodyType2D::Kinematic;
-      }
+    if (waiting)
       boardHeld = boardHeld && std::abs(level->Find("Board")->transform().rotation()) < 0.5f && at.y > 1.6f;
-    }
-    // Seen before frame i runs: the piece was won during the frame before.
-    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
     if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) {
       cupAtWin = level->Find("Cup/Inside")->GetComponent<CheckRigidbodiesNumPuzzle>()->IsCompleted();
     }
@@ -151,13 +142,13 @@ TEST(Level04, AHintHoldsTheRightIceUntilItsMarkedPartIsWipedAndTheBallGoesIntoTh
   EXPECT_EQ(replay.LevelCompletedCount(), 1) << replay.SdkLog();
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 4);
 
-  EXPECT_TRUE(hintGranted) << "the restarted level runs with the hint active";
-  EXPECT_TRUE(piecesHeld) << "what stands of the right block is held while the part is marked";
+  EXPECT_TRUE(hints.waited) << "the restarted level runs with the hint active";
+  EXPECT_TRUE(hints.allHeld) << "what stands of the right block is held while the part is marked";
   EXPECT_TRUE(boardHeld) << "and the board and the ball on it stay put";
   EXPECT_EQ(leftIcePaths, 1) << "the left block is never touched";
-  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the hint piece";
+  ASSERT_GE(hints.wonFrame, 0) << "the wipe wins the hint piece";
   EXPECT_TRUE(cupAtWin) << "the cup wins the level";
-  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 240) << "before the 4 s playback would force it";
+  EXPECT_LT(replay.FirstFrame("won") - hints.wonFrame, 240) << "before the 4 s playback would force it";
   EXPECT_FALSE(overThePit);
   EXPECT_GT(ballXAtEnd, 3.1f) << "it ends in the cup";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -8,7 +9,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "game/elements/erasable_rope.h"
 #include "game/flow/level_data.h"
 #include "tests/e2e/replay.h"
 
@@ -19,36 +19,17 @@ using rubout_test::PxX;
 using rubout_test::PxY;
 using rubout_test::Replay;
 
-int ActiveLinks(app::Application& app, const std::string& line) {
-  engine::GameObject* parent = LevelPart(app, "Ropes/" + line);
-  if (!parent) return -1;
-  int n = 0;
-  for (const auto& link : parent->children()) n += link->activeSelf() ? 1 : 0;
-  return n;
-}
-
 // What the level looks like on the last frame of a run.
-struct Ending {
-  engine::Vec3 candy, bomb;
-  bool bombShown = false, boomShown = false;
-  int candyLinks = -1, bombLinks = -1;
-};
+using Ending = rubout_test::SweetAndBomb;
 
 void WatchEnding(Replay& replay, std::int64_t frames, Ending& out) {
   replay.onFrame = [&out, frames](app::Application& app, std::int64_t i) {
-    if (i != frames - 1) return;
-    engine::GameObject* candy = LevelPart(app, "Candy");
-    engine::GameObject* bomb = LevelPart(app, "Bomb");
-    engine::GameObject* boom = LevelPart(app, "Boom");
-    if (!candy || !bomb || !boom) return;
-    out.candy = candy->transform().position();
-    out.bomb = bomb->transform().position();
-    out.bombShown = bomb->activeSelf();
-    out.boomShown = boom->activeSelf();
-    out.candyLinks = ActiveLinks(app, "CandyLine");
-    out.bombLinks = ActiveLinks(app, "BombLine");
+    if (i == frames - 1) rubout_test::ReadSweetAndBomb(app, out);
   };
 }
+
+// Links still hanging in a line read by RopeLinks.
+int Whole(const std::string& line) { return static_cast<int>(std::ranges::count(line, '|')); }
 
 TEST(Level05, CuttingTheSweetsRopeDropsItIntoTheCupAndLeavesTheBombHanging) {
   constexpr std::int64_t kFrames = 300;
@@ -66,10 +47,10 @@ TEST(Level05, CuttingTheSweetsRopeDropsItIntoTheCupAndLeavesTheBombHanging) {
   // The cup's inside spans x -2.8..-0.8 and y -6.4..-4.8.
   EXPECT_NEAR(end.candy.x, -1.8f, 1.0f);
   EXPECT_LT(end.candy.y, -4.8f);
-  EXPECT_LT(end.candyLinks, 14) << "the cut links are gone";
-  EXPECT_EQ(end.bombLinks, 14);
+  EXPECT_LT(Whole(end.candyLine), 14) << "the cut links are gone";
+  EXPECT_EQ(Whole(end.bombLine), 14);
   EXPECT_TRUE(end.bombShown);
-  EXPECT_FALSE(end.boomShown);
+  EXPECT_FALSE(end.boom);
   EXPECT_NEAR(end.bomb.y, 1.5f, 0.3f) << "the bomb still hangs from its rope";
 }
 
@@ -88,18 +69,14 @@ TEST_P(Level05Lose, TheBombHitsTheFloorAndTheLevelIsLost) {
   Ending end;
   WatchEnding(replay, kFrames, end);
   replay.StartAt(4);
-  if (GetParam().events.empty()) {
-    replay.OnLevel("Level05", "level_05_lose.json");
-  } else {
-    replay.OnLevelEvents("Level05", GetParam().events);
-  }
+  replay.OnLevelEventsOr("Level05", GetParam().events, "level_05_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level05, failed Level05");
   EXPECT_FALSE(replay.LevelCompletedLogged(5));
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), 4);
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_FALSE(end.bombShown);
-  EXPECT_TRUE(end.boomShown);
+  EXPECT_TRUE(end.boom);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,9 +103,7 @@ TEST(Level05, WithAHintOnlyTheMarkedLinksAreCut) {
       engine::GameObject* object = LevelPart(app, "Ropes/CandyLine/Link" + std::to_string(link));
       candyLine += !object ? '?' : object->activeSelf() ? '|' : ' ';
     }
-    engine::GameObject* ropes = LevelPart(app, "Ropes");
-    auto* rope = ropes ? ropes->GetComponent<ErasableRope>() : nullptr;
-    wonWithHint = rope && rope->IsWonWithHint();
+    wonWithHint = rubout_test::RopeWonWithHint(app);
   };
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level05, restart Level05, started Level05, won Level05");

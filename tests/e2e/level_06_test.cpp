@@ -8,7 +8,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "tests/e2e/replay.h"
 
@@ -76,15 +75,16 @@ TEST(Level06, WithAHintTheBallWaitsForTheMarkedPartToBeWiped) {
   replay.StartAt(5);
   replay.RequestHint();
   replay.OnLevel("Level06", "level_06_hint.json");
-  bool heldBeforeTheWipe = false, movedBeforeTheWipe = false, wonWithHint = false;
+  rubout_test::HintWatcher hints;
+  bool heldBeforeTheWipe = false, movedBeforeTheWipe = false;
   engine::Vec3 ball;
-  replay.onFrame = [&](app::Application& app, std::int64_t) {
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
     engine::GameObject* ballObject = LevelPart(app, "Ball");
-    if (!hint || !ballObject) return;
+    if (!ballObject) return;
+    const bool waiting = hints.Observe(app, i);
+    if (!hints.hint) return;
     ball = ballObject->transform().position();
-    wonWithHint = hint->IsWonWithHint();
-    if (hint->gameObject()->activeSelf() && !wonWithHint) {
+    if (waiting) {
       heldBeforeTheWipe = !ballObject->GetComponent<engine::Rigidbody2D>()->simulated();
       movedBeforeTheWipe = movedBeforeTheWipe || ball.x > -3.7f;
     }
@@ -96,7 +96,7 @@ TEST(Level06, WithAHintTheBallWaitsForTheMarkedPartToBeWiped) {
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_TRUE(heldBeforeTheWipe);
   EXPECT_FALSE(movedBeforeTheWipe);
-  EXPECT_TRUE(wonWithHint);
+  EXPECT_TRUE(hints.won);
   EXPECT_GT(ball.x, -2.6f) << "through the wall after the wipe";
 }
 

@@ -10,7 +10,6 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "tests/e2e/replay.h"
 
@@ -66,24 +65,18 @@ TEST(Level07, WithAHintTheBallWaitsForTheMarkedPartOfTheGate) {
   replay.StartAt(6);
   replay.RequestHint();
   replay.OnLevel("Level07", "level_07_hint.json");
-  bool ballHeld = false, ballMoved = false, footHeld = false, bellAtWin = false;
-  std::int64_t hintWonFrame = -1;
+  rubout_test::HintWatcher hints;
+  bool ballHeld = false, ballMoved = false, bellAtWin = false;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
     engine::GameObject* level = LevelRoot(app);
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    if (!level || !hint) return;
+    if (!level) return;
+    const bool waiting = hints.Observe(app, i);
+    if (!hints.hint) return;
     engine::GameObject* ball = level->Find("Ball");
-    if (hint->gameObject()->activeSelf() && !hint->IsWonWithHint()) {
+    if (waiting) {
       ballHeld = !ball->GetComponent<engine::Rigidbody2D>()->simulated();
       ballMoved = ballMoved || ball->transform().position().x > -3.2f;
-      footHeld = hint->ObjectsToFreeze().size() == 1;
-      for (const auto& piece : hint->ObjectsToFreeze()) {
-        auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
-        footHeld = footHeld && body && body->bodyType() == engine::RigidbodyType2D::Kinematic;
-      }
     }
-    // Seen before frame i runs: the part was won during the frame before.
-    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
     if (i == replay.FirstFrame("won") + 1)
       bellAtWin = level->GetComponentInChildren<CheckRigidbodiesNumPuzzle>()->IsCompleted();
   };
@@ -98,9 +91,10 @@ TEST(Level07, WithAHintTheBallWaitsForTheMarkedPartOfTheGate) {
 
   EXPECT_TRUE(ballHeld);
   EXPECT_FALSE(ballMoved);
-  EXPECT_TRUE(footHeld) << "the gate's foot hangs as one held piece";
-  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the marked part";
-  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 210) << "within the playback's 3.5 s";
+  EXPECT_EQ(hints.heldPieces, 1) << "the gate's foot hangs as one held piece";
+  EXPECT_TRUE(hints.allHeld) << "the gate's foot hangs as one held piece";
+  ASSERT_GE(hints.wonFrame, 0) << "the wipe wins the marked part";
+  EXPECT_LT(replay.FirstFrame("won") - hints.wonFrame, 210) << "within the playback's 3.5 s";
   EXPECT_TRUE(bellAtWin) << "the bell's hit, not the countdown, wins";
 }
 

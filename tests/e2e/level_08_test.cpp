@@ -102,18 +102,19 @@ TEST(Level08, WithAHintTheDartsPieceWaitsForBothMarkedCutsToBeWiped) {
   replay.StartAt(7);
   replay.RequestHint();
   replay.OnLevel("Level08", "level_08_hint.json");
+  rubout_test::HintWatcher hints;
   bool pieceHeldWithDart = false, dartStayed = true, basketAtWin = false;
-  std::int64_t hintWonFrame = -1;
   float dartY = 0;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
     engine::GameObject* level = LevelRoot(app);
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    if (!level || !hint) return;
+    if (!level) return;
+    const bool waiting = hints.Observe(app, i);
+    if (!hints.hint) return;
     engine::GameObject* dart = level->Find("Dart");
     dartY = dart->transform().position().y;
-    if (hint->gameObject()->activeSelf() && !hint->IsWonWithHint()) {
+    if (waiting) {
       // Only the middle is cut free; the ends stay on their straps.
-      const auto& held = hint->ObjectsToFreeze();
+      const auto& held = hints.hint->ObjectsToFreeze();
       const SlicedObject* piece =
           held.size() == 1 && held[0] ? held[0]->GetComponent<SlicedObject>() : nullptr;
       const auto* body = piece ? piece->gameObject()->GetComponent<engine::Rigidbody2D>() : nullptr;
@@ -121,8 +122,6 @@ TEST(Level08, WithAHintTheDartsPieceWaitsForBothMarkedCutsToBeWiped) {
                           piece->hasAttachment && dart->GetComponent<AttachToSlicedObject>()->attached();
       dartStayed = dartStayed && dartY > 4.0f;
     }
-    // Seen before frame i runs: the outline was won during the frame before.
-    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
     if (i == replay.FirstFrame("won") + 1)
       basketAtWin = level->Find("Basket/Inside")->GetComponent<CheckSlicedObjectWithAttach>()->IsCompleted();
   };
@@ -137,8 +136,8 @@ TEST(Level08, WithAHintTheDartsPieceWaitsForBothMarkedCutsToBeWiped) {
 
   EXPECT_TRUE(pieceHeldWithDart) << "the dart's piece hangs, carrying the dart";
   EXPECT_TRUE(dartStayed);
-  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the marked outline";
-  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 180) << "within the playback's 3 s";
+  ASSERT_GE(hints.wonFrame, 0) << "the wipe wins the marked outline";
+  EXPECT_LT(replay.FirstFrame("won") - hints.wonFrame, 180) << "within the playback's 3 s";
   EXPECT_TRUE(basketAtWin) << "the basket, not the countdown, wins";
   EXPECT_LT(dartY, -4.5f) << "the dart went down with its piece";
 }

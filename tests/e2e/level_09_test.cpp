@@ -69,12 +69,11 @@ TEST(Level09, TheStallIsNotFatalSoTheCartCanStillBeFreed) {
 TEST(Level09, WithAHintTheCartWaitsForTheMarkedStakeAndTheGarageWins) {
   Replay replay;
   replay.StartAt(kPosition);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level09", "level_09_hint.json");
 
-  std::int64_t hintedStart = -1, hintWonFrame = -1;
+  rubout_test::HintWatcher hints;
+  std::int64_t hintedStart = -1;
   bool heldUntilWiped = true, watchFailed = false, garageAtWin = false;
   engine::Vec3 cartAtHold, cart;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
@@ -91,9 +90,8 @@ TEST(Level09, WithAHintTheCartWaitsForTheMarkedStakeAndTheGarageWins) {
       hintedStart = replay.FirstFrame("restart");
       cartAtHold = cart;
     }
-    // Seen before frame i runs: the piece was won during the frame before.
-    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
-    if (hintWonFrame < 0) {
+    hints.Observe(app, i);
+    if (hints.wonFrame < 0) {
       heldUntilWiped = heldUntilWiped && !body->GetComponent<engine::Rigidbody2D>()->simulated() &&
                        cart.x == cartAtHold.x && cart.y == cartAtHold.y;
     }
@@ -108,12 +106,12 @@ TEST(Level09, WithAHintTheCartWaitsForTheMarkedStakeAndTheGarageWins) {
   EXPECT_EQ(replay.Errors(), "");
   const std::string sdk = replay.SdkLog();
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << sdk;
-  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the hint piece";
-  EXPECT_GT(hintWonFrame - hintedStart, 90) << "held past the stall watch's 1.5 s";
+  ASSERT_GE(hints.wonFrame, 0) << "the wipe wins the hint piece";
+  EXPECT_GT(hints.wonFrame - hintedStart, 90) << "held past the stall watch's 1.5 s";
   EXPECT_TRUE(heldUntilWiped);
   EXPECT_FALSE(watchFailed) << "the stall watch never fails a hinted level";
   EXPECT_TRUE(garageAtWin) << "won by the garage's zone";
-  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 300) << "before the playback's 5 s countdown";
+  EXPECT_LT(replay.FirstFrame("won") - hints.wonFrame, 300) << "before the playback's 5 s countdown";
   EXPECT_GT(cart.x, 3.0f) << "the cart is in the garage";
   EXPECT_EQ(Occurrences(sdk, R"("call":"level_completed","args":[9,)"), 1) << sdk;
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), kPosition + 1);

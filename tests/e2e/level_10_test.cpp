@@ -79,12 +79,10 @@ TEST(Level10, RunningOutOfTimeIsFatalSoTheChickComesHomeTooLate) {
 TEST(Level10, WithAHintTheChickWaitsForTheMarkedFloorWithNoTimeLimit) {
   Replay replay;
   replay.StartAt(kPosition);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
-  replay.Input(Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.OnLevel("Level10", "level_10_hint.json");
 
-  std::int64_t hintWonFrame = -1;
+  rubout_test::HintWatcher hints;
   bool heldUntilWiped = true, limitOff = true, limitFailed = false, nestAtWin = false, heartAtWin = false;
   std::optional<engine::Vec3> chickAtHold;
   engine::Vec3 chick;
@@ -99,9 +97,8 @@ TEST(Level10, WithAHintTheChickWaitsForTheMarkedFloorWithNoTimeLimit) {
     if (replay.Count("started") < 2) return;
     if (auto* timeFail = limit->GetComponent<TimeFail>()) limitFailed = limitFailed || timeFail->IsFailed();
     limitOff = limitOff && !limit->activeSelf() && !timer->activeSelf();
-    // Seen before frame i runs: the piece was won during the frame before.
-    if (hintWonFrame < 0 && hint->IsWonWithHint()) hintWonFrame = i - 1;
-    if (hintWonFrame < 0) {
+    hints.Observe(app, i);
+    if (hints.wonFrame < 0) {
       if (!chickAtHold) chickAtHold = chick;
       heldUntilWiped = heldUntilWiped && !chickObject->GetComponent<engine::Rigidbody2D>()->simulated() &&
                        chick.x == chickAtHold->x && chick.y == chickAtHold->y;
@@ -119,13 +116,13 @@ TEST(Level10, WithAHintTheChickWaitsForTheMarkedFloorWithNoTimeLimit) {
   EXPECT_EQ(replay.Errors(), "");
   const std::string sdk = replay.SdkLog();
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << sdk;
-  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the hint piece";
+  ASSERT_GE(hints.wonFrame, 0) << "the wipe wins the hint piece";
   EXPECT_TRUE(heldUntilWiped);
   EXPECT_TRUE(limitOff) << "no dial and no time limit with a hint";
   EXPECT_FALSE(limitFailed);
   EXPECT_TRUE(nestAtWin) << "won by the nest's zone";
   EXPECT_TRUE(heartAtWin) << "which plays its own win result";
-  EXPECT_LT(replay.FirstFrame("won") - hintWonFrame, 300) << "before the playback's 5 s countdown";
+  EXPECT_LT(replay.FirstFrame("won") - hints.wonFrame, 300) << "before the playback's 5 s countdown";
   EXPECT_EQ(Occurrences(sdk, R"("call":"level_completed","args":[10,)"), 1) << sdk;
   EXPECT_EQ(replay.Pref("ClassicLevelIndexKey"), kPosition + 1);
 }

@@ -9,7 +9,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/di/context.h"
-#include "engine/physics/rigidbody2d.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
 #include "game/elements/hint_mesh_erasable.h"
 #include "game/geometry/physical_erasable_mesh.h"
@@ -65,32 +64,21 @@ TEST(Level12, CuttingTheCrateFloorDropsTheBallIntoTheBasket) {
 TEST(Level12, AHintEarnedByAnAdvertisementReplaysTheLevelAndItsPlaybackWinsIt) {
   Replay replay;
   replay.StartAt(11);
-  // The hint first checks the connection; the replay must not depend on the machine's network.
-  replay.AnswerEchoes();
   constexpr std::int64_t kRestartTap = 590;  // some 40 frames after the playback's win
-  replay.Input(rubout_test::Tap(45, rubout_test::kHintX, rubout_test::kHintY));
+  replay.RequestHint();
   replay.Input(rubout_test::Tap(kRestartTap, rubout_test::kRestartX, rubout_test::kRestartY));
   replay.OnLevel("Level12", "level_12_hint.json");
 
-  bool buttonShownBeforeTap = false, hintGranted = false, piecesHeld = false;
+  rubout_test::HintWatcher hints;
+  bool buttonShownBeforeTap = false;
   bool basketAtWin = true, flagAtWin = false;
-  std::int64_t hintWonFrame = -1;
   bool hintActiveAfterRestart = true, buttonShownAfterRestart = false, restartedCopyHinted = true;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
     HintService* service = FindHintService(app);
     auto* button = app.runtime().scene().FindObjectOfType<HintButton>(true);
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+    hints.Observe(app, i);
+    HintMeshErasable* hint = hints.hint;
     if (i == 44) buttonShownBeforeTap = button && button->isShownNow == true;
-    if (service && service->IsHintActive() && hint && !hint->IsWonWithHint()) {
-      hintGranted = true;
-      piecesHeld = !hint->ObjectsToFreeze().empty();
-      for (const auto& piece : hint->ObjectsToFreeze()) {
-        auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
-        piecesHeld = piecesHeld && body && body->bodyType() == engine::RigidbodyType2D::Kinematic;
-      }
-    }
-    // Seen before frame i runs: the piece was won during the frame before.
-    if (hintWonFrame < 0 && hint && hint->IsWonWithHint()) hintWonFrame = i - 1;
     if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) {
       basketAtWin = BasketCompleted(app);
       flagAtWin = FlagRaised(app);
@@ -110,11 +98,11 @@ TEST(Level12, AHintEarnedByAnAdvertisementReplaysTheLevelAndItsPlaybackWinsIt) {
   EXPECT_TRUE(buttonShownBeforeTap) << "the hint button shows on level 12";
   const std::string sdk = replay.SdkLog();
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << sdk;
-  EXPECT_TRUE(hintGranted) << "the restarted level runs with the hint active";
-  EXPECT_TRUE(piecesHeld) << "the rest of the crate hangs until the strip is wiped";
+  EXPECT_TRUE(hints.waited) << "the restarted level runs with the hint active";
+  EXPECT_TRUE(hints.allHeld) << "the rest of the crate hangs until the strip is wiped";
 
-  ASSERT_GE(hintWonFrame, 0) << "the wipe wins the hint piece";
-  EXPECT_NEAR(replay.FirstFrame("won") - hintWonFrame, 90, 1) << "1.5 s of playback before the win";
+  ASSERT_GE(hints.wonFrame, 0) << "the wipe wins the hint piece";
+  EXPECT_NEAR(replay.FirstFrame("won") - hints.wonFrame, 90, 1) << "1.5 s of playback before the win";
   EXPECT_FALSE(basketAtWin) << "the playback's countdown, not the basket, ends a hinted level";
   EXPECT_TRUE(flagAtWin) << "a forced win still plays the win result";
   EXPECT_EQ(Occurrences(sdk, R"("call":"level_completed","args":[12,)"), 1) << sdk;

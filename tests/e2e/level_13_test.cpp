@@ -12,15 +12,12 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "game/geometry/fluid_renderer.h"
-#include "game/services/hint_service.h"
 #include "tests/e2e/replay.h"
 
 namespace {
 
-using rubout_test::FindHintService;
 using rubout_test::LevelRoot;
 using rubout_test::Replay;
 
@@ -111,31 +108,23 @@ TEST(Level13, WithAHintTheGatesFootIsWhatToWipe) {
   replay.RequestHint();
   // Later than the hint tap: on the first start it lands on the rewarded advertisement.
   replay.OnLevelEvents("Level13", rubout_test::Stroke(90, 380, 1210, 600, 1210, 20));
-  bool footShown = false, restHeld = false, footWon = false;
+  rubout_test::HintWatcher hints;
   int dropsAtWin = -1;
-  replay.onFrame = [&](app::Application& app, std::int64_t) {
-    HintService* service = FindHintService(app);
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
     engine::GameObject* level = LevelRoot(app);
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    if (!level || !hint || dropsAtWin >= 0) return;
-    if (replay.Count("won") > 0) {
+    if (!level || dropsAtWin >= 0) return;
+    if (replay.Count("won") == 0) {
+      hints.Observe(app, i);
+    } else {
       dropsAtWin = DropsInGlass(*level);
-      return;
     }
-    if (!service || !service->IsHintActive()) return;
-    if (hint->HintObject() && hint->HintObject()->activeInHierarchy()) footShown = true;
-    for (const auto& piece : hint->ObjectsToFreeze()) {
-      auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
-      restHeld = restHeld || (body && body->bodyType() == engine::RigidbodyType2D::Kinematic);
-    }
-    footWon = hint->IsWonWithHint();
   };
   ASSERT_TRUE(replay.Run(560)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level13, restart Level13, started Level13, won Level13");
   EXPECT_EQ(replay.Errors(), "");
-  EXPECT_TRUE(footShown);
-  EXPECT_TRUE(restHeld);
-  EXPECT_TRUE(footWon);
+  EXPECT_TRUE(hints.shown);
+  EXPECT_TRUE(hints.someHeld);
+  EXPECT_TRUE(hints.won);
   EXPECT_GE(dropsAtWin, 20);
 }
 

@@ -10,8 +10,6 @@
 #include "engine/di/context.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/elements/erasable_rope.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "game/services/hint_service.h"
 #include "tests/e2e/replay.h"
@@ -95,25 +93,24 @@ TEST(Level14, WithAHintTheMarkedPartOfTheGateAndTheMarkedLinkAreWhatToErase) {
   // Later than the hint tap: on the first start these land on the rewarded advertisement.
   replay.OnLevelEvents("Level14", rubout_test::Stroke(90, 630, 1210, 730, 1210, 15) + "," +
                                       rubout_test::Stroke(140, 90, 1700, 240, 1700, 15));
-  bool gateHintShown = false, gateHintWon = false, ropeHintWon = false;
+  rubout_test::HintWatcher gateHint;
+  bool ropeHintWon = false;
   float furthestBallX = -99;
-  replay.onFrame = [&](app::Application& app, std::int64_t) {
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
     HintService* service = FindHintService(app);
     if (!service || !service->IsHintActive() || replay.Count("won") > 0) return;
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
     engine::GameObject* rope = LevelPart(app, "Rope");
     engine::GameObject* ball = LevelPart(app, "Ball");
-    if (!hint || !rope || !ball) return;
-    gateHintShown = gateHintShown || (hint->HintObject() && hint->HintObject()->activeInHierarchy());
-    gateHintWon = hint->IsWonWithHint();
-    ropeHintWon = rope->GetComponent<ErasableRope>()->IsWonWithHint();
+    if (!rope || !ball) return;
+    gateHint.Observe(app, i);
+    ropeHintWon = rubout_test::RopeWonWithHint(app, "Rope");
     furthestBallX = std::max(furthestBallX, ball->transform().position().x);
   };
   ASSERT_TRUE(replay.Run(800)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level14, restart Level14, started Level14, won Level14");
   EXPECT_EQ(replay.Errors(), "");
-  EXPECT_TRUE(gateHintShown);
-  EXPECT_TRUE(gateHintWon);
+  EXPECT_TRUE(gateHint.shown);
+  EXPECT_TRUE(gateHint.won);
   EXPECT_TRUE(ropeHintWon);
   EXPECT_GT(furthestBallX, 4.0f);
 }

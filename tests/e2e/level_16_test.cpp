@@ -8,7 +8,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
@@ -82,20 +81,16 @@ TEST(Level16, WithAHintTheMarkedStripDropsTheBallIntoTheCup) {
   replay.StartAt(at);
   replay.RequestHint();
   replay.OnLevel("Level16", "level_16_hint.json");
-  bool hintGranted = false;
+  rubout_test::HintWatcher hints;
   engine::Vec3 ballAtWin{-100, -100, 0};
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    hintGranted = hintGranted || (hint && hint->gameObject()->activeSelf());
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) ballAtWin = PositionOf(app, "Ball");
-  };
+  rubout_test::WatchHintedCopy(replay, hints,
+                               [&](app::Application& app) { ballAtWin = PositionOf(app, "Ball"); });
   ASSERT_TRUE(replay.Run(600)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level16, restart Level16, started Level16, won Level16");
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
   EXPECT_EQ(replay.LevelCompletedCount(), 1) << replay.SdkLog();
-  EXPECT_TRUE(hintGranted) << "the restarted level runs with the hint active";
+  EXPECT_TRUE(hints.waited) << "the restarted level runs with the hint active";
   EXPECT_TRUE(InCup(ballAtWin)) << ballAtWin.x << ", " << ballAtWin.y;
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/polygon_collider2d.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
@@ -98,20 +97,15 @@ TEST(Level18, WithAHintTheMarkedLeftPlugIsWipedAndTheGlassFills) {
   replay.StartAt(at);
   replay.RequestHint();
   replay.OnLevel("Level18", "level_18_hint.json");
-  bool plugMarked = false;
+  rubout_test::HintWatcher hints;
   Water atWin;
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    plugMarked = plugMarked || (hint && hint->gameObject()->activeSelf());
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) atWin = CountWater(app);
-  };
+  rubout_test::WatchHintedCopy(replay, hints, [&](app::Application& app) { atWin = CountWater(app); });
   ASSERT_TRUE(replay.Run(700)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level18, restart Level18, started Level18, won Level18");
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
   EXPECT_EQ(replay.LevelCompletedCount(), 1) << replay.SdkLog();
-  EXPECT_TRUE(plugMarked);
+  EXPECT_TRUE(hints.waited);
   EXPECT_GE(atWin.inGlass, 20);
   EXPECT_EQ(atWin.onTheRight, 0);
 }

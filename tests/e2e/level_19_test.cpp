@@ -10,7 +10,6 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/physics_controller.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
@@ -89,21 +88,17 @@ TEST(Level19, WithAHintTheMarkedFootOfTheBoardIsWipedAndTheBallReachesTheCup) {
   replay.StartAt(at);
   replay.RequestHint();
   replay.OnLevel("Level19", "level_19_hint.json");
-  bool marked = false;
+  rubout_test::HintWatcher hints;
   engine::Vec3 ballAtWin{-100, -100, 0};
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    marked = marked || (hint && hint->gameObject()->activeSelf());
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1)
-      ballAtWin = LevelPart(app, "Ball")->transform().position();
-  };
+  rubout_test::WatchHintedCopy(replay, hints, [&](app::Application& app) {
+    ballAtWin = LevelPart(app, "Ball")->transform().position();
+  });
   ASSERT_TRUE(replay.Run(900)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level19, restart Level19, started Level19, won Level19");
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
   EXPECT_EQ(replay.LevelCompletedCount(), 1) << replay.SdkLog();
-  EXPECT_TRUE(marked);
+  EXPECT_TRUE(hints.waited);
   EXPECT_TRUE(InCup(ballAtWin)) << ballAtWin.x << ", " << ballAtWin.y;
 }
 

@@ -9,7 +9,6 @@
 #include "engine/core/scene.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
 #include "game/elements/check_sliced_object_with_attach.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
@@ -88,20 +87,15 @@ TEST(Level21, WithAHintTheMarkedLinksAndBothMarkedCutsWin) {
   replay.StartAt(at);
   replay.RequestHint();
   replay.OnLevel("Level21", "level_21_hint.json");
-  bool marked = false;
+  rubout_test::HintWatcher hints;
   Goals atWin;
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    marked = marked || (hint && hint->gameObject()->activeSelf());
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) atWin = ReadGoals(app);
-  };
+  rubout_test::WatchHintedCopy(replay, hints, [&](app::Application& app) { atWin = ReadGoals(app); });
   ASSERT_TRUE(replay.Run(700)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level21, restart Level21, started Level21, won Level21");
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
   EXPECT_EQ(replay.LevelCompletedCount(), 1) << replay.SdkLog();
-  EXPECT_TRUE(marked);
+  EXPECT_TRUE(hints.waited);
   EXPECT_TRUE(atWin.cup);
   EXPECT_TRUE(atWin.basket);
 }

@@ -9,7 +9,6 @@
 #include "engine/core/scene.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
 #include "game/elements/check_static_puzzle_plus_puzzle.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
@@ -101,20 +100,15 @@ TEST(Level22, WithAHintTheMarkedPlugAndStoneWin) {
   replay.StartAt(at);
   replay.RequestHint();
   replay.OnLevel("Level22", "level_22_hint.json");
-  bool marked = false;
+  rubout_test::HintWatcher hints;
   State atWin;
-  replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    if (replay.Count("restart") == 0) return;
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    marked = marked || (hint && hint->gameObject()->activeSelf());
-    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) atWin = Read(app);
-  };
+  rubout_test::WatchHintedCopy(replay, hints, [&](app::Application& app) { atWin = Read(app); });
   ASSERT_TRUE(replay.Run(800)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level22, restart Level22, started Level22, won Level22");
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
   EXPECT_EQ(replay.LevelCompletedCount(), 1) << replay.SdkLog();
-  EXPECT_TRUE(marked);
+  EXPECT_TRUE(hints.waited);
   EXPECT_TRUE(atWin.glass);
   EXPECT_TRUE(atWin.socket);
 }

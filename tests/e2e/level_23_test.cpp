@@ -9,14 +9,11 @@
 #include "engine/core/scene.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/elements/hint_mesh_erasable.h"
-#include "game/services/hint_service.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
 namespace {
 
-using rubout_test::FindHintService;
 using rubout_test::LevelRoot;
 using rubout_test::Replay;
 
@@ -96,10 +93,7 @@ TEST_P(Level23Lose, TheLevelIsLost) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  if (!c.script.empty())
-    replay.OnLevel("Level23", c.script);
-  else
-    replay.OnLevelEvents("Level23", c.events);
+  replay.OnLevelEventsOr("Level23", c.events, c.script);
   Water end;
   bool sparks = false;
   replay.onFrame = [&](app::Application& app, std::int64_t) {
@@ -138,33 +132,25 @@ TEST(Level23, WithAHintTheRightGatesFootIsWhatToWipe) {
   replay.StartAt(at);
   replay.RequestHint();
   replay.OnLevel("Level23", "level_23_hint.json");
-  bool footShown = false, restHeld = false, footWon = false;
+  rubout_test::HintWatcher hints;
   Water atWin{-1, -1};
-  replay.onFrame = [&](app::Application& app, std::int64_t) {
-    HintService* service = FindHintService(app);
+  replay.onFrame = [&](app::Application& app, std::int64_t i) {
     engine::GameObject* level = LevelRoot(app);
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    if (!level || !hint || atWin.inGlass >= 0) return;
-    if (replay.Count("won") > 0) {
+    if (!level || atWin.inGlass >= 0) return;
+    if (replay.Count("won") == 0) {
+      hints.Observe(app, i);
+    } else {
       atWin = Count(*level);
-      return;
     }
-    if (!service || !service->IsHintActive()) return;
-    if (hint->HintObject() && hint->HintObject()->activeInHierarchy()) footShown = true;
-    for (const auto& piece : hint->ObjectsToFreeze()) {
-      auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
-      restHeld = restHeld || (body && body->bodyType() == engine::RigidbodyType2D::Kinematic);
-    }
-    footWon = hint->IsWonWithHint();
   };
   ASSERT_TRUE(replay.Run(600)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level23, restart Level23, started Level23, won Level23");
   EXPECT_EQ(replay.Errors(), "");
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
   EXPECT_TRUE(replay.LevelCompletedLogged(at + 1)) << replay.SdkLog();
-  EXPECT_TRUE(footShown);
-  EXPECT_TRUE(restHeld);
-  EXPECT_TRUE(footWon);
+  EXPECT_TRUE(hints.shown);
+  EXPECT_TRUE(hints.someHeld);
+  EXPECT_TRUE(hints.won);
   EXPECT_GE(atWin.inGlass, 20);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "game/elements/check_rigidbodies_num_puzzle.h"
-#include "game/elements/erasable_rope.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
@@ -19,17 +18,9 @@ using rubout_test::LevelPart;
 using rubout_test::PxX;
 using rubout_test::PxY;
 using rubout_test::Replay;
+using rubout_test::RopeLinks;
 
 int Position() { return rubout_test::LevelPosition("levels/level_24.json"); }
-
-// "||||  ||||" for a line's links, a gap for every link cut away.
-std::string Links(app::Application& app, const std::string& line) {
-  std::string out;
-  engine::GameObject* parent = LevelPart(app, "Ropes/" + line);
-  if (!parent) return "?";
-  for (const auto& link : parent->children()) out += link->activeSelf() ? '|' : ' ';
-  return out;
-}
 
 bool Completed(app::Application& app, const std::string& path) {
   engine::GameObject* object = LevelPart(app, path);
@@ -38,29 +29,19 @@ bool Completed(app::Application& app, const std::string& path) {
 }
 
 // What the level looks like on a run's last frame.
-struct Ending {
-  engine::Vec3 candy, bomb;
-  bool cupDone = false, bellDone = false, waves = false, boom = false;
-  std::string candyLine, bombLine, ballLine;
+struct Ending : rubout_test::SweetAndBomb {
+  bool cupDone = false, bellDone = false, waves = false;
+  std::string ballLine;
 };
 
 void WatchEnding(Replay& replay, std::int64_t frames, Ending& out) {
   replay.onFrame = [&out, frames](app::Application& app, std::int64_t i) {
     engine::GameObject* waves = LevelPart(app, "Bell/Waves");
     if (waves && waves->activeSelf()) out.waves = true;
-    if (i != frames - 1) return;
-    engine::GameObject* candy = LevelPart(app, "Candy");
-    engine::GameObject* bomb = LevelPart(app, "Bomb");
-    engine::GameObject* boom = LevelPart(app, "Boom");
-    if (!candy || !bomb || !boom) return;
-    out.candy = candy->transform().position();
-    out.bomb = bomb->transform().position();
-    out.boom = boom->activeSelf();
+    if (i != frames - 1 || !rubout_test::ReadSweetAndBomb(app, out)) return;
     out.cupDone = Completed(app, "Cup/Inside");
     out.bellDone = Completed(app, "Bell");
-    out.candyLine = Links(app, "CandyLine");
-    out.bombLine = Links(app, "BombLine");
-    out.ballLine = Links(app, "BallLine");
+    out.ballLine = RopeLinks(app, "BallLine");
   };
 }
 
@@ -109,10 +90,7 @@ TEST_P(Level24Lose, TheLevelIsLost) {
   Ending end;
   WatchEnding(replay, kFrames, end);
   replay.StartAt(at);
-  if (c.events.empty())
-    replay.OnLevel("Level24", "level_24_lose.json");
-  else
-    replay.OnLevelEvents("Level24", c.events);
+  replay.OnLevelEventsOr("Level24", c.events, "level_24_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level24, failed Level24");
   EXPECT_FALSE(replay.LevelCompletedLogged(at + 1));
@@ -150,11 +128,9 @@ TEST(Level24, WithAHintOnlyTheMarkedLinksAreCut) {
   bool wonWithHint = false, bellDone = false, cupDone = false;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
     if (i != kFrames - 1) return;
-    candyLine = Links(app, "CandyLine");
-    ballLine = Links(app, "BallLine");
-    engine::GameObject* ropes = LevelPart(app, "Ropes");
-    auto* rope = ropes ? ropes->GetComponent<ErasableRope>() : nullptr;
-    wonWithHint = rope && rope->IsWonWithHint();
+    candyLine = RopeLinks(app, "CandyLine");
+    ballLine = RopeLinks(app, "BallLine");
+    wonWithHint = rubout_test::RopeWonWithHint(app);
     cupDone = Completed(app, "Cup/Inside");
     bellDone = Completed(app, "Bell");
   };

@@ -8,7 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "game/elements/hint_mesh_erasable.h"
 #include "game/geometry/sliced_object.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
@@ -84,10 +83,7 @@ TEST_P(Level26Lose, ABombFallsAndTheLevelIsLost) {
   Ending end;
   WatchEnding(replay, kFrames, end);
   replay.StartAt(at);
-  if (c.events.empty())
-    replay.OnLevel("Level26", "level_26_lose.json");
-  else
-    replay.OnLevelEvents("Level26", c.events);
+  replay.OnLevelEventsOr("Level26", c.events, "level_26_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level26, failed Level26");
   EXPECT_FALSE(replay.LevelCompletedLogged(at + 1));
@@ -121,12 +117,10 @@ TEST(Level26, WithAHintTheNarrowCutsAreMarked) {
   replay.StartAt(at);
   replay.RequestHint();
   replay.OnLevel("Level26", "level_26_hint.json");
-  bool marked = false, won = false;
+  rubout_test::HintWatcher hints;
   Ending end;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
-    auto* hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
-    if (hint && hint->HintObject() && hint->HintObject()->activeInHierarchy()) marked = true;
-    if (hint && hint->IsWonWithHint()) won = true;
+    hints.Observe(app, i);
     if (i == kFrames - 1) {
       if (engine::GameObject* dart = LevelPart(app, "Dart")) end.dart = dart->transform().position();
       if (engine::GameObject* bomb = LevelPart(app, "LeftBomb")) end.left = bomb->transform().position();
@@ -138,8 +132,8 @@ TEST(Level26, WithAHintTheNarrowCutsAreMarked) {
   EXPECT_TRUE(replay.HintAdvertisementEarned()) << replay.SdkLog();
   EXPECT_TRUE(replay.LevelCompletedLogged(at + 1)) << replay.SdkLog();
   EXPECT_EQ(replay.Errors(), "");
-  EXPECT_TRUE(marked);
-  EXPECT_TRUE(won);
+  EXPECT_TRUE(hints.shown);
+  EXPECT_GE(hints.wonFrame, 0);
   EXPECT_TRUE(InBasket(end.dart)) << end.dart.x << ", " << end.dart.y;
   EXPECT_NEAR(end.left.y, 4.0f, 0.1f);
   EXPECT_NEAR(end.right.y, 4.0f, 0.1f);

@@ -82,10 +82,7 @@ TEST_P(Level27Lose, TheBallLandsOnTheTrackAndTheLevelIsLost) {
   Seen seen;
   Watch(replay, seen);
   replay.StartAt(at);
-  if (GetParam().events.empty())
-    replay.OnLevel("Level27", "level_27_lose.json");
-  else
-    replay.OnLevelEvents("Level27", GetParam().events);
+  replay.OnLevelEventsOr("Level27", GetParam().events, "level_27_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level27, failed Level27");
   EXPECT_FALSE(replay.LevelCompletedLogged(at + 1));

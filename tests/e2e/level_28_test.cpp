@@ -69,10 +69,7 @@ TEST_P(Level28Strokes, EndAsTheyShould) {
   Seen seen;
   Watch(replay, seen);
   replay.StartAt(at);
-  if (c.events.empty())
-    replay.OnLevel("Level28", "level_28_lose.json");
-  else
-    replay.OnLevelEvents("Level28", c.events);
+  replay.OnLevelEventsOr("Level28", c.events, "level_28_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), c.won ? "started Level28, won Level28" : "started Level28, failed Level28");
   EXPECT_EQ(replay.LevelCompletedLogged(at + 1), c.won);

@@ -8,44 +8,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "game/elements/erasable_rope.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
 namespace {
 
-using rubout_test::LevelPart;
 using rubout_test::Replay;
 
 int Position() { return rubout_test::LevelPosition("levels/level_29.json"); }
 
-// "||||  ||||" for a line's links, a gap for every link cut away.
-std::string Links(app::Application& app, const std::string& line) {
-  std::string out;
-  engine::GameObject* parent = LevelPart(app, "Ropes/" + line);
-  if (!parent) return "?";
-  for (const auto& link : parent->children()) out += link->activeSelf() ? '|' : ' ';
-  return out;
-}
-
-struct Ending {
-  engine::Vec3 candy, bomb;
-  bool boom = false;
-  std::string candyLine, bombLine;
-};
+using Ending = rubout_test::SweetAndBomb;
 
 void WatchEnding(Replay& replay, std::int64_t frames, Ending& out) {
   replay.onFrame = [&out, frames](app::Application& app, std::int64_t i) {
-    if (i != frames - 1) return;
-    engine::GameObject* candy = LevelPart(app, "Candy");
-    engine::GameObject* bomb = LevelPart(app, "Bomb");
-    engine::GameObject* boom = LevelPart(app, "Boom");
-    if (!candy || !bomb || !boom) return;
-    out.candy = candy->transform().position();
-    out.bomb = bomb->transform().position();
-    out.boom = boom->activeSelf();
-    out.candyLine = Links(app, "CandyLine");
-    out.bombLine = Links(app, "BombLine");
+    if (i == frames - 1) rubout_test::ReadSweetAndBomb(app, out);
   };
 }
 
@@ -90,10 +66,7 @@ TEST_P(Level29Strokes, EndAsTheyShould) {
   Ending end;
   WatchEnding(replay, kFrames, end);
   replay.StartAt(at);
-  if (c.events.empty())
-    replay.OnLevel("Level29", "level_29_lose.json");
-  else
-    replay.OnLevelEvents("Level29", c.events);
+  replay.OnLevelEventsOr("Level29", c.events, "level_29_lose.json");
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), c.story);
   EXPECT_FALSE(replay.LevelCompletedLogged(at + 1));
@@ -127,10 +100,8 @@ TEST(Level29, WithAHintOnlyTheMarkedLinksAreCut) {
   bool wonWithHint = false;
   replay.onFrame = [&](app::Application& app, std::int64_t i) {
     if (i != kFrames - 1) return;
-    candyLine = Links(app, "CandyLine");
-    engine::GameObject* ropes = LevelPart(app, "Ropes");
-    auto* rope = ropes ? ropes->GetComponent<ErasableRope>() : nullptr;
-    wonWithHint = rope && rope->IsWonWithHint();
+    candyLine = rubout_test::RopeLinks(app, "CandyLine");
+    wonWithHint = rubout_test::RopeWonWithHint(app);
   };
   ASSERT_TRUE(replay.Run(kFrames)) << replay.failure;
   EXPECT_EQ(replay.Story(), "started Level29, restart Level29, started Level29, won Level29");

@@ -71,10 +71,7 @@ TEST_P(Level30Lose, TheClockRunsOutBeforeTheBallGetsHome) {
   const int at = Position();
   Replay replay;
   replay.StartAt(at);
-  if (GetParam().events.empty())
-    replay.OnLevel("Level30", "level_30_lose.json");
-  else
-    replay.OnLevelEvents("Level30", GetParam().events);
+  replay.OnLevelEventsOr("Level30", GetParam().events, "level_30_lose.json");
   engine::Vec3 ball;
   bool ringing = false;
   replay.onFrame = [&](app::Application& app, std::int64_t) {

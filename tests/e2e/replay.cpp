@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "app/application.h"
 #include "engine/core/game_object.h"
@@ -12,7 +13,10 @@
 #include "engine/core/scene.h"
 #include "engine/di/container.h"
 #include "engine/di/context.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/prefs/preference_store.h"
+#include "game/elements/erasable_rope.h"
+#include "game/elements/hint_mesh_erasable.h"
 #include "game/flow/level_data.h"
 #include "game/level/level_service.h"
 #include "game/services/connection_service.h"
@@ -67,6 +71,14 @@ void Replay::OnLevel(const std::string& level, const std::string& script) {
 
 void Replay::OnLevelEvents(const std::string& level, const std::string& eventsJson) {
   levelScripts_[level] = ParseEvents("{\"events\":[" + eventsJson + "]}", "events for " + level);
+}
+
+void Replay::OnLevelEventsOr(const std::string& level, const std::string& eventsJson,
+                             const std::string& script) {
+  if (eventsJson.empty())
+    OnLevel(level, script);
+  else
+    OnLevelEvents(level, eventsJson);
 }
 
 void Replay::TapNextAfterWins(int frames) { tapNextAfter_ = frames; }
@@ -255,6 +267,67 @@ HintService* FindHintService(app::Application& app) {
     if (auto* service = context->container().TryResolve<HintService>()) return service;
   }
   return nullptr;
+}
+
+bool HintWatcher::Observe(app::Application& app, std::int64_t frame) {
+  hint = app.runtime().scene().FindObjectOfType<HintMeshErasable>(true);
+  if (!hint) return false;
+  HintService* service = FindHintService(app);
+  const bool active = service && service->IsHintActive();
+  const bool waiting = hint->gameObject()->activeSelf() && !hint->IsWonWithHint();
+  if (waiting) {
+    waited = waited || active;
+    heldPieces = static_cast<int>(hint->ObjectsToFreeze().size());
+    allHeld = heldPieces > 0;
+  }
+  for (const auto& piece : hint->ObjectsToFreeze()) {
+    auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
+    const bool kinematic = body && body->bodyType() == engine::RigidbodyType2D::Kinematic;
+    if (waiting) allHeld = allHeld && kinematic;
+    someHeld = someHeld || (active && kinematic);
+  }
+  if (active) {
+    shown = shown || (hint->HintObject() && hint->HintObject()->activeInHierarchy());
+    won = hint->IsWonWithHint();
+  }
+  if (wonFrame < 0 && hint->IsWonWithHint()) wonFrame = frame - 1;
+  return waiting;
+}
+
+void WatchHintedCopy(Replay& replay, HintWatcher& hints, std::function<void(app::Application&)> atWin) {
+  replay.onFrame = [&replay, &hints, atWin = std::move(atWin)](app::Application& app, std::int64_t i) {
+    if (replay.Count("restart") == 0) return;
+    hints.Observe(app, i);
+    if (replay.Count("won") == 1 && i == replay.FirstFrame("won") + 1) atWin(app);
+  };
+}
+
+std::string RopeLinks(app::Application& app, const std::string& line) {
+  engine::GameObject* parent = LevelPart(app, "Ropes/" + line);
+  if (!parent) return "?";
+  std::string out;
+  for (const auto& link : parent->children()) out += link->activeSelf() ? '|' : ' ';
+  return out;
+}
+
+bool RopeWonWithHint(app::Application& app, const std::string& path) {
+  engine::GameObject* object = LevelPart(app, path);
+  auto* rope = object ? object->GetComponent<ErasableRope>() : nullptr;
+  return rope && rope->IsWonWithHint();
+}
+
+bool ReadSweetAndBomb(app::Application& app, SweetAndBomb& out) {
+  engine::GameObject* candy = LevelPart(app, "Candy");
+  engine::GameObject* bomb = LevelPart(app, "Bomb");
+  engine::GameObject* boom = LevelPart(app, "Boom");
+  if (!candy || !bomb || !boom) return false;
+  out.candy = candy->transform().position();
+  out.bomb = bomb->transform().position();
+  out.bombShown = bomb->activeSelf();
+  out.boom = boom->activeSelf();
+  out.candyLine = RopeLinks(app, "CandyLine");
+  out.bombLine = RopeLinks(app, "BombLine");
+  return true;
 }
 
 int Occurrences(const std::string& text, const std::string& fragment) {

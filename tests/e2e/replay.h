@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/input/input_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +18,7 @@ class Application;
 namespace engine {
 class GameObject;
 }
+class HintMeshErasable;
 class HintService;
 
 namespace rubout_test {
@@ -44,6 +46,8 @@ class Replay {
   void OnLevel(const std::string& level, const std::string& script);
   // Plays inline events, frames counted from the level's start, whenever `level` starts.
   void OnLevelEvents(const std::string& level, const std::string& eventsJson);
+  // As OnLevelEvents when `eventsJson` holds any, otherwise as OnLevel with `script`.
+  void OnLevelEventsOr(const std::string& level, const std::string& eventsJson, const std::string& script);
   // Every connection check of the game gets an echo reply, whatever network the machine running
   // the replay has (hint requests check the connection first).
   void AnswerEchoes() { answerEchoes_ = true; }
@@ -116,6 +120,51 @@ engine::GameObject* LevelRoot(app::Application& app);
 engine::GameObject* LevelPart(app::Application& app, const std::string& path);
 // The game scene's hint service (it lives in that scene's container), or null before it exists.
 HintService* FindHintService(app::Application& app);
+
+// What a hint replay sees of the level's hint mesh part, frame by frame. Call Observe from `onFrame`
+// on the frames the replay watches; the facts gather over those frames.
+struct HintWatcher {
+  // True while the hint part waits to be wiped (activated, not yet won).
+  bool Observe(app::Application& app, std::int64_t frame);
+
+  // The level's hint part on the latest observed frame, or null.
+  HintMeshErasable* hint = nullptr;
+  // Some frame the hint part waited while the hint service had the hint active.
+  bool waited = false;
+  // Some frame, with the hint active, the piece to wipe was shown.
+  bool shown = false;
+  // Some frame, with the hint active, a piece of the rest was held kinematic.
+  bool someHeld = false;
+  // On the last frame the hint part waited: how many pieces it held, and whether there were some and
+  // every one was there and kinematic.
+  int heldPieces = -1;
+  bool allHeld = false;
+  // The frame during which the hint was won (it is seen before the next one runs), or -1.
+  std::int64_t wonFrame = -1;
+  // Won with the hint, as on the latest observed frame with the hint active.
+  bool won = false;
+};
+
+// Sets `replay.onFrame` to observe the hint part with `hints` from the hint's restart on, and to
+// call `atWin` on the frame after the first win.
+void WatchHintedCopy(Replay& replay, HintWatcher& hints, std::function<void(app::Application&)> atWin);
+
+// A line of links below the level's "Ropes": "||||  ||||", a gap for every link cut away; "?" when
+// the level has no such line.
+std::string RopeLinks(app::Application& app, const std::string& line);
+// The erasable rope at `path` below the level's root was won with the hint.
+bool RopeWonWithHint(app::Application& app, const std::string& path = "Ropes");
+
+// A sweet-and-bomb rope level as it stands on one frame.
+struct SweetAndBomb {
+  engine::Vec3 candy, bomb;
+  bool bombShown = false, boom = false;
+  std::string candyLine, bombLine;  // as RopeLinks
+};
+// Reads the sweet, the bomb, the blast and their lines into `out`; false, leaving `out` alone, while
+// the level lacks the sweet, the bomb or the blast.
+bool ReadSweetAndBomb(app::Application& app, SweetAndBomb& out);
+
 // How many times `fragment` occurs in `text`.
 int Occurrences(const std::string& text, const std::string& fragment);
 
