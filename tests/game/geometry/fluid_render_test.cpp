@@ -104,6 +104,17 @@ class FluidRenderTest : public rubout_test::GlTest {
     return display().Screen()->ReadPixels();
   }
 
+  // The screen and water picture just drawn are the ones every pass drawn everywhere makes.
+  void ExpectAFullRedrawMatches(const FluidRenderer& renderer, const engine::Image& screen,
+                                const engine::Image& water) {
+    engine::RenderSystem::SetSkipUnchangedPasses(false);
+    const engine::Image fullScreen = Frame();
+    const engine::Image fullWater = renderer.FluidRenderTexture()->ReadPixels();
+    engine::RenderSystem::SetSkipUnchangedPasses(true);
+    EXPECT_TRUE(screen.rgba == fullScreen.rgba);
+    EXPECT_TRUE(water.rgba == fullWater.rgba);
+  }
+
   engine::Runtime runtime;
   engine::Camera* mainCam = nullptr;
   engine::Camera* fluidCam = nullptr;
@@ -166,13 +177,7 @@ TEST_F(FluidRenderTest, FarApartDropsAreBlurredAndShownOnlyAroundEach) {
     EXPECT_EQ(screen.At(x, y), rubout_test::Rgba(0, 0, 255, 255));
   }
 
-  // The same pictures as every pass drawn over the whole screen.
-  engine::RenderSystem::SetSkipUnchangedPasses(false);
-  const engine::Image fullScreen = Frame();
-  const engine::Image fullWater = renderer->FluidRenderTexture()->ReadPixels();
-  engine::RenderSystem::SetSkipUnchangedPasses(true);
-  EXPECT_TRUE(screen.rgba == fullScreen.rgba);
-  EXPECT_TRUE(water.rgba == fullWater.rgba);
+  ExpectAFullRedrawMatches(*renderer, screen, water);
 }
 
 TEST_F(FluidRenderTest, EachBodyColoursItsOwnCopyOfTheWaterMaterial) {
@@ -294,12 +299,7 @@ TEST_F(FluidRenderTest, StillWaterIsNotRedrawnAndEveryPictureMatchesAFullRedraw)
     const engine::Image screen = Frame();
     const engine::Image water = renderer->FluidRenderTexture()->ReadPixels();
     EXPECT_EQ(fluidCam->renderCount(), renders + (step.redrawn ? 1 : 0));
-    engine::RenderSystem::SetSkipUnchangedPasses(false);
-    const engine::Image fullScreen = Frame();
-    const engine::Image fullWater = renderer->FluidRenderTexture()->ReadPixels();
-    engine::RenderSystem::SetSkipUnchangedPasses(true);
-    EXPECT_TRUE(screen.rgba == fullScreen.rgba);
-    EXPECT_TRUE(water.rgba == fullWater.rgba);
+    ExpectAFullRedrawMatches(*renderer, screen, water);
   }
   EXPECT_EQ(engine::RenderTexturePool::Shared().InUseCount(), 0);
 }
