@@ -66,41 +66,37 @@ bool Prepare(int level, app::CommandLine& options, std::string& error) {
   return true;
 }
 
-void HeadlessRun(benchmark::State& state) {
+// The level's frames run whole; with `passes`, every pass is timed (waiting for the GPU at both
+// ends) and the split printed.
+void RunLevel(benchmark::State& state, bool passes) {
   const int level = static_cast<int>(state.range(0));
   app::CommandLine options;
   std::string error;
   if (!Prepare(level, options, error)) return state.SkipWithError(error.c_str());
   engine::Log::SetMinimumPrintLevel(engine::LogLevel::Error);
   for (auto _ : state) {
+    if (passes) engine::FrameTimers::Start([] { glFinish(); });
     if (app::RunApplication(options) != 0) state.SkipWithError("the run failed");
+    if (passes) engine::FrameTimers::Stop();
+  }
+  if (passes) {
+    std::printf("level %d, milliseconds a frame by pass (nested passes are also counted in their parent):\n",
+                level);
+    for (const engine::FrameTimers::Total& total : engine::FrameTimers::Totals()) {
+      const double perFrame = total.seconds * 1000.0 / kFrames;
+      state.counters[total.pass] = perFrame;
+      std::printf("  %-40s %8.3f  (%ld times, longest %.3f)\n", total.pass.c_str(), perFrame, total.count,
+                  total.longest * 1000.0);
+    }
+    std::fflush(stdout);
   }
   std::filesystem::remove_all(std::filesystem::path(options.dataDir));
 }
+
+void HeadlessRun(benchmark::State& state) { RunLevel(state, false); }
 BENCHMARK(HeadlessRun)->Arg(1)->Arg(3)->Arg(13)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-void HeadlessRunPasses(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  app::CommandLine options;
-  std::string error;
-  if (!Prepare(level, options, error)) return state.SkipWithError(error.c_str());
-  engine::Log::SetMinimumPrintLevel(engine::LogLevel::Error);
-  for (auto _ : state) {
-    engine::FrameTimers::Start([] { glFinish(); });
-    if (app::RunApplication(options) != 0) state.SkipWithError("the run failed");
-    engine::FrameTimers::Stop();
-  }
-  std::printf("level %d, milliseconds a frame by pass (nested passes are also counted in their parent):\n",
-              level);
-  for (const engine::FrameTimers::Total& total : engine::FrameTimers::Totals()) {
-    const double perFrame = total.seconds * 1000.0 / kFrames;
-    state.counters[total.pass] = perFrame;
-    std::printf("  %-40s %8.3f  (%ld times, longest %.3f)\n", total.pass.c_str(), perFrame, total.count,
-                total.longest * 1000.0);
-  }
-  std::fflush(stdout);
-  std::filesystem::remove_all(std::filesystem::path(options.dataDir));
-}
+void HeadlessRunPasses(benchmark::State& state) { RunLevel(state, true); }
 BENCHMARK(HeadlessRunPasses)->Arg(1)->Arg(3)->Arg(13)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
