@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -206,10 +207,13 @@ void CopyPass(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderT
   }
   BindTarget(dst.get(), WholeTarget(*dst));
   // A pass limited to regions is limited to them alone; any other keeps the caller's scissors.
-  std::vector<Rect> outer = g_scissors;
-  if (regions) g_scissors.assign(regions->begin(), regions->end());
-  Draw(res->quad, Mat3{}, *material, pass, o);
-  g_scissors = std::move(outer);
+  if (regions) {
+    std::vector<Rect> outer = std::exchange(g_scissors, std::vector<Rect>(regions->begin(), regions->end()));
+    Draw(res->quad, Mat3{}, *material, pass, o);
+    g_scissors = std::move(outer);
+  } else {
+    Draw(res->quad, Mat3{}, *material, pass, o);
+  }
   if (aside) RenderTexturePool::Shared().Release(aside);
 
   if (previous) {
@@ -269,11 +273,6 @@ void Graphics::BlitInto(const std::shared_ptr<Texture>& src, const std::shared_p
   CopyPass(src, dst, material, -1, nullptr, std::span<const Rect>(disjoint));
 }
 
-void Graphics::SetScissor(Rect pixels) {
-  g_scissors.clear();
-  if (pixels.width > 0 && pixels.height > 0) g_scissors.push_back(pixels);
-}
-
 void Graphics::SetScissors(std::span<const Rect> pixels) {
   g_scissors.clear();
   for (const Rect& r : pixels)
@@ -285,13 +284,8 @@ void Graphics::Flush() {
 }
 
 void Graphics::BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
-                            const Material& material, const std::array<Vec2, 4>& offsets,
-                            std::optional<Rect> region) {
-  if (!region) {
-    CopyPass(src, dst, &material, -1, &offsets);
-    return;
-  }
-  BlitMultiTap(src, dst, material, offsets, std::span<const Rect>(&*region, 1));
+                            const Material& material, const std::array<Vec2, 4>& offsets) {
+  CopyPass(src, dst, &material, -1, &offsets);
 }
 
 void Graphics::BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 
 #include "engine/core/math.h"
@@ -35,13 +34,11 @@ class Graphics {
   // and viewport are kept.
   static void Blit(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                    const Material* material = nullptr, int pass = -1);
-  // Four-tap copy: the material samples "_MainTex" at "_TapOffsets", given in src texels. With a
-  // region, only that part of dst (dst pixels) is written, nothing when it is empty.
+  // Four-tap copy: the material samples "_MainTex" at "_TapOffsets", given in src texels.
   static void BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
-                           const Material& material, const std::array<Vec2, 4>& offsets,
-                           std::optional<Rect> region = std::nullopt);
-  // As above, written only inside `regions` (each pixel once however they overlap); nothing when
-  // they cover nothing.
+                           const Material& material, const std::array<Vec2, 4>& offsets);
+  // As above, written only inside `regions` of dst (dst pixels, each pixel once however they
+  // overlap); nothing when they cover nothing.
   static void BlitMultiTap(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                            const Material& material, const std::array<Vec2, 4>& offsets,
                            std::span<const Rect> regions);
@@ -53,11 +50,9 @@ class Graphics {
   // As above, inside `regions` (each pixel once however they overlap).
   static void BlitInto(const std::shared_ptr<Texture>& src, const std::shared_ptr<RenderTexture>& dst,
                        std::span<const Rect> regions, const Material* material = nullptr);
-  // Following draws touch only `pixels` of the current target (target pixels); an empty rect lifts
-  // the limit. Clears and copy passes limited to regions of their own ignore it.
-  static void SetScissor(Rect pixels);
-  // As SetScissor, inside several rectangles: each draw is made once inside each of them, so they
-  // must not overlap for a blended draw to touch a pixel once. None lifts the limit.
+  // Following draws touch only `pixels` of the current target (target pixels): each draw is made
+  // once inside each rectangle, so they must not overlap for a blended draw to touch a pixel once.
+  // None lifts the limit. Clears and copy passes limited to regions of their own ignore it.
   static void SetScissors(std::span<const Rect> pixels);
 
   // Hands what was drawn so far to the GL without waiting for it: a threaded rasteriser can work on

@@ -41,9 +41,6 @@ class Renderer : public Component {
   // None: anywhere; no boxes: nowhere.
   const std::optional<std::vector<Bounds>>& drawRegions() const { return drawRegions_; }
   void SetDrawRegions(std::optional<std::vector<Bounds>> regions) { drawRegions_ = std::move(regions); }
-  void SetDrawRegion(std::optional<Bounds> region) {
-    drawRegions_ = region ? std::optional<std::vector<Bounds>>(std::vector<Bounds>{*region}) : std::nullopt;
-  }
 
  protected:
   // The local box `local` under this object's transform, as an axis-aligned world box.

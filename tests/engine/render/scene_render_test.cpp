@@ -317,7 +317,7 @@ TEST_F(SceneRenderTest, ADrawRegionLimitsWhereARendererDrawsAndTheCameraReportsW
   // The right half of the square (world x 1..1.5), then a box beside it that it does not reach.
   engine::Bounds right;
   right.SetMinMax({1, 1, 0}, {1.5f, 3, 0});
-  box->SetDrawRegion(right);
+  box->SetDrawRegions(std::vector<engine::Bounds>{right});
   engine::Image image = Frame();
   EXPECT_EQ(at(image, 600, 1370), Rgba(0, 0, 0, 255)) << "left half, outside the region";
   EXPECT_EQ(at(image, 680, 1370), Rgba(255, 0, 0, 255)) << "right half, inside";
@@ -331,10 +331,10 @@ TEST_F(SceneRenderTest, ADrawRegionLimitsWhereARendererDrawsAndTheCameraReportsW
 
   engine::Bounds beside;
   beside.SetMinMax({3, 3, 0}, {4, 4, 0});
-  box->SetDrawRegion(beside);
+  box->SetDrawRegions(std::vector<engine::Bounds>{beside});
   image = Frame();
   EXPECT_EQ(at(image, 680, 1370), Rgba(0, 0, 0, 255));
-  box->SetDrawRegion(std::nullopt);
+  box->SetDrawRegions(std::nullopt);
   image = Frame();
   EXPECT_EQ(at(image, 600, 1370), Rgba(255, 0, 0, 255));
 
