@@ -68,4 +68,9 @@ Rect BoundingRect(std::span<const Rect> rects) {
   return box;
 }
 
+Rect BoundingRect(Rect a, Rect b) {
+  const Rect both[] = {a, b};
+  return BoundingRect(both);
+}
+
 }  // namespace engine

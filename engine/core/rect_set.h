@@ -16,5 +16,6 @@ std::vector<Rect> DisjointUnion(std::span<const Rect> rects);
 
 // The smallest rectangle around every non-empty one of `rects`; empty when there is none.
 Rect BoundingRect(std::span<const Rect> rects);
+Rect BoundingRect(Rect a, Rect b);
 
 }  // namespace engine

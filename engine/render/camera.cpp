@@ -63,13 +63,6 @@ Rect TargetPixels(const Bounds& box, const Mat3& world_to_clip, Rect viewport) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect Union(Rect a, Rect b) {
-  if (!(a.width > 0 && a.height > 0)) return b;
-  if (!(b.width > 0 && b.height > 0)) return a;
-  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
-}
-
 }  // namespace
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
@@ -179,7 +172,7 @@ void Camera::Render() {
         }
       }
       if (Graphics::DrawCount() != before)
-        drawn = Union(drawn, TargetPixels(renderer->bounds(), world_to_clip, viewport));
+        drawn = BoundingRect(drawn, TargetPixels(renderer->bounds(), world_to_clip, viewport));
     }
   }
   // An after-render component may have drawn anywhere in the target.

@@ -6,6 +6,7 @@
 #include "engine/core/frame_timers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/rect_set.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
@@ -48,17 +49,6 @@ void ErasingRender::Awake() {
   // keep to the pixels a stroke touched.
   Clear();
 }
-
-namespace {
-
-engine::Rect Union(engine::Rect a, engine::Rect b) {
-  if (!(a.width > 0 && a.height > 0)) return b;
-  if (!(b.width > 0 && b.height > 0)) return a;
-  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
-}
-
-}  // namespace
 
 bool ErasingRender::CameraBlankOutsideWhatItDrew() const {
   return erasingCam && erasingCam->targetTexture() == _renderTextureInCamera &&
@@ -119,7 +109,7 @@ void ErasingRender::LateUpdate() {
     // Elsewhere the camera texture is blank and the fold would keep the mask as it is.
     const engine::Rect drawn = erasingCam->lastRenderDrawnPixels();
     engine::Graphics::BlitInto(_renderTextureInCamera, _resultRenderTexture, drawn, copyMat.get());
-    if (_markedPixels) _markedPixels = Union(*_markedPixels, drawn);
+    if (_markedPixels) _markedPixels = engine::BoundingRect(*_markedPixels, drawn);
   } else {
     engine::Graphics::Blit(_renderTextureInCamera, _resultRenderTexture, copyMat.get());
     _markedPixels.reset();

@@ -96,8 +96,8 @@ bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
   ShowOnlyWhereWaterIs(_comingTexels);
   // Blank outside what the last render drew, so only that and what this one draws need the clear.
   if (_comingTexels && _drawnTexels) {
-    const engine::Rect both[] = {engine::BoundingRect(*_drawnTexels), engine::BoundingRect(*_comingTexels)};
-    camera.LimitNextClear(engine::BoundingRect(both));
+    camera.LimitNextClear(
+        engine::BoundingRect(engine::BoundingRect(*_drawnTexels), engine::BoundingRect(*_comingTexels)));
   }
 
   DrawKey key;
