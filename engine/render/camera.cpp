@@ -118,6 +118,10 @@ void Camera::Render() {
   std::shared_ptr<RenderTexture> target =
       targetTexture_ ? targetTexture_ : (display ? display->Screen() : nullptr);
   if (!target || !(orthographicSize_ > 0)) return;
+  Runtime* runtime = Runtime::Current();
+  const std::vector<Renderer*> visible =
+      runtime ? RenderSystem::VisibleRenderers(runtime->scene(), cullingMask_, ViewBounds())
+              : std::vector<Renderer*>{};
   {
     // Collected first, as the after-render hooks below.
     std::vector<std::pair<Ref<Component>, CameraBeforeRender*>> checks;
@@ -128,7 +132,7 @@ void Camera::Render() {
     nextClearLimit_.reset();
     bool render = true;
     for (auto& [component, check] : checks) {
-      if (component && component->enabled()) render = check->OnBeforeRender(*this) && render;
+      if (component && component->enabled()) render = check->OnBeforeRender(*this, visible) && render;
     }
     if (!render) return;
   }
@@ -153,9 +157,9 @@ void Camera::Render() {
     if (clearFlags_ == CameraClearFlags::SolidColor) Graphics::Clear(backgroundColor_);
   }
   Rect drawn;
-  if (Runtime* runtime = Runtime::Current()) {
+  {
     const Mat3 world_to_clip = worldToClipMatrix();
-    for (Renderer* renderer : RenderSystem::VisibleRenderers(runtime->scene(), cullingMask_, ViewBounds())) {
+    for (Renderer* renderer : visible) {
       const std::uint64_t before = Graphics::DrawCount();
       const std::optional<std::vector<Bounds>>& regions = renderer->drawRegions();
       if (!regions) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class Renderer;
 
 // A component on a camera's object that runs after every render of that camera while it is
 // enabled (post passes such as a blur of the camera's texture).
@@ -22,11 +24,12 @@ class CameraAfterRender {
 
 // A component on a camera's object asked before every render of that camera while it is
 // enabled; returning false leaves that render out (after-render components included), when the
-// component knows the target already holds what the render would draw.
+// component knows the target already holds what the render would draw. `visible` is what the
+// render draws, in drawing order; the component leaves that as it is.
 class CameraBeforeRender {
  public:
   virtual ~CameraBeforeRender() = default;
-  virtual bool OnBeforeRender(Camera& camera) = 0;
+  virtual bool OnBeforeRender(Camera& camera, std::span<Renderer* const> visible) = 0;
 };
 
 enum class CameraClearFlags { SolidColor, Nothing };

@@ -71,11 +71,10 @@ bool ErasingRender::CameraWipesItsTexture() const {
          erasingCam->rect().y <= 0 && erasingCam->rect().xMax() >= 1 && erasingCam->rect().yMax() >= 1;
 }
 
-bool ErasingRender::OnBeforeRender(engine::Camera& camera) {
-  engine::Runtime* runtime = engine::Runtime::Current();
-  if (!engine::RenderSystem::SkipUnchangedPasses() || !runtime || &camera != erasingCam.get() ||
-      camera.targetTexture() != _renderTextureInCamera || !CameraWipesItsTexture() ||
-      !(camera.backgroundColor().r <= 0))
+bool ErasingRender::OnBeforeRender(engine::Camera& camera, std::span<engine::Renderer* const> visible) {
+  if (!engine::RenderSystem::SkipUnchangedPasses() || !engine::Runtime::Current() ||
+      &camera != erasingCam.get() || camera.targetTexture() != _renderTextureInCamera ||
+      !CameraWipesItsTexture() || !(camera.backgroundColor().r <= 0))
     return true;
   // Blank for real: wiped by a clear and not rendered since, or last rendered with nothing drawn.
   const bool blank = camera.renderCount() == _clearedAtRender
@@ -83,8 +82,7 @@ bool ErasingRender::OnBeforeRender(engine::Camera& camera) {
                          : camera.lastRenderClearedAll() && camera.lastRenderDrawCount() == 0;
   if (!blank) return true;
   // A renderer with no area covers no pixel.
-  for (engine::Renderer* renderer :
-       engine::RenderSystem::VisibleRenderers(runtime->scene(), camera.cullingMask(), camera.ViewBounds())) {
+  for (engine::Renderer* renderer : visible) {
     const engine::Vec3 size = renderer->bounds().size();
     if (size.x > 0 && size.y > 0) return true;
   }

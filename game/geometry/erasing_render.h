@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/core/component.h"
@@ -45,7 +46,7 @@ class ErasingRender : public engine::Component, public engine::CameraBeforeRende
 
   // On the erasing camera's object: a render that would only wipe an already blank camera
   // texture again is left out.
-  bool OnBeforeRender(engine::Camera& camera) override;
+  bool OnBeforeRender(engine::Camera& camera, std::span<engine::Renderer* const> visible) override;
 
  protected:
   void Awake() override;

@@ -83,15 +83,12 @@ void FluidRenderer::Awake() {
   }
 }
 
-bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
+bool FluidRenderer::OnBeforeRender(engine::Camera& camera, std::span<engine::Renderer* const> visible) {
   _comingKey.clear();
-  engine::Runtime* runtime = engine::Runtime::Current();
-  if (!runtime || camera.targetTexture() != _renderTextureInCamera) {
+  if (!engine::Runtime::Current() || camera.targetTexture() != _renderTextureInCamera) {
     ShowOnlyWhereWaterIs(std::nullopt);
     return true;
   }
-  const std::vector<engine::Renderer*> visible =
-      engine::RenderSystem::VisibleRenderers(runtime->scene(), camera.cullingMask(), camera.ViewBounds());
   _comingTexels = engine::RenderSystem::SkipUnchangedPasses() ? WaterTexels(camera, visible) : std::nullopt;
   ShowOnlyWhereWaterIs(_comingTexels);
   // Blank outside what the last render drew, so only that and what this one draws need the clear.
@@ -130,7 +127,7 @@ bool FluidRenderer::OnBeforeRender(engine::Camera& camera) {
 }
 
 std::optional<std::vector<engine::Rect>> FluidRenderer::WaterTexels(
-    const engine::Camera& camera, const std::vector<engine::Renderer*>& visible) const {
+    const engine::Camera& camera, std::span<engine::Renderer* const> visible) const {
   // Only a camera that wipes the whole picture to blank leaves blank what nothing is drawn over.
   const engine::Rect r = camera.rect();
   if (camera.clearFlags() != engine::CameraClearFlags::SolidColor ||

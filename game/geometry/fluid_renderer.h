@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class FluidRenderer : public engine::Component,
 
   // On the water camera's object: its render and blur are left out while the picture they would
   // make is the one the texture holds (nothing on the layer moved or changed since).
-  bool OnBeforeRender(engine::Camera& camera) override;
+  bool OnBeforeRender(engine::Camera& camera, std::span<engine::Renderer* const> visible) override;
   void OnAfterRender(engine::Camera& camera) override;
 
  protected:
@@ -58,7 +59,7 @@ class FluidRenderer : public engine::Component,
   // Rectangles of the picture's pixels outside which a render of `visible` leaves it blank, blur
   // included; none when the camera does not wipe the picture.
   std::optional<std::vector<engine::Rect>> WaterTexels(const engine::Camera& camera,
-                                                       const std::vector<engine::Renderer*>& visible) const;
+                                                       std::span<engine::Renderer* const> visible) const;
   // Limits the blur and every water body's drawing to the picture's `texels`.
   void ShowOnlyWhereWaterIs(const std::optional<std::vector<engine::Rect>>& texels);
 
