@@ -10,7 +10,26 @@
 namespace rubout_test {
 namespace {
 
-nlohmann::json ReadContent(const std::string& path) {
+std::vector<ShippedLevel> Load() {
+  std::vector<ShippedLevel> out;
+  const nlohmann::json catalog = ReadShippedContent("catalog.json");
+  const nlohmann::json sequence = ReadShippedContent("levels/level_sequence.json");
+  if (!catalog.is_object() || !sequence.is_object()) return out;
+  for (const auto& guid : sequence.value("levels", nlohmann::json::array())) {
+    ShippedLevel level;
+    level.file = catalog["guids"].value(guid.get<std::string>(), "");
+    if (level.file.empty())
+      ADD_FAILURE() << "the level order names " << guid << ", which the catalogue lacks";
+    const nlohmann::json root = level.file.empty() ? nlohmann::json() : ReadShippedContent(level.file);
+    level.name = root.is_object() ? root.value("name", "") : "";
+    out.push_back(level);
+  }
+  return out;
+}
+
+}  // namespace
+
+nlohmann::json ReadShippedContent(const std::string& path) {
   std::ifstream in(std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content" / path);
   std::stringstream text;
   text << in.rdbuf();
@@ -19,25 +38,6 @@ nlohmann::json ReadContent(const std::string& path) {
   if (j.is_discarded()) ADD_FAILURE() << "content/" << path << " does not parse";
   return j;
 }
-
-std::vector<ShippedLevel> Load() {
-  std::vector<ShippedLevel> out;
-  const nlohmann::json catalog = ReadContent("catalog.json");
-  const nlohmann::json sequence = ReadContent("levels/level_sequence.json");
-  if (!catalog.is_object() || !sequence.is_object()) return out;
-  for (const auto& guid : sequence.value("levels", nlohmann::json::array())) {
-    ShippedLevel level;
-    level.file = catalog["guids"].value(guid.get<std::string>(), "");
-    if (level.file.empty())
-      ADD_FAILURE() << "the level order names " << guid << ", which the catalogue lacks";
-    const nlohmann::json root = level.file.empty() ? nlohmann::json() : ReadContent(level.file);
-    level.name = root.is_object() ? root.value("name", "") : "";
-    out.push_back(level);
-  }
-  return out;
-}
-
-}  // namespace
 
 const std::vector<ShippedLevel>& ShippedLevels() {
   static const std::vector<ShippedLevel> levels = Load();
