@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "tests/support/read_text.h"
 
 namespace rubout_test {
 namespace {
@@ -30,11 +30,9 @@ std::vector<ShippedLevel> Load() {
 }  // namespace
 
 nlohmann::json ReadShippedContent(const std::string& path) {
-  std::ifstream in(std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content" / path);
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string text = ReadText(std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content" / path);
   // Content files carry comments.
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
   if (j.is_discarded()) ADD_FAILURE() << "content/" << path << " does not parse";
   return j;
 }

@@ -95,7 +95,7 @@ void Replay::OnWinEvents(const std::string& eventsJson) {
 void Replay::DeclineRatingPrompt() {
   const std::filesystem::path shipped =
       std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content/sdk/default_config.json";
-  std::string text = ReadFile(shipped);
+  std::string text = ReadText(shipped);
   const std::string agrees = "\"rating_prompt\": true";
   const auto at = text.find(agrees);
   if (at == std::string::npos) {
@@ -242,13 +242,6 @@ std::string Replay::Errors() const {
   for (const engine::LogEntry& e : log.Entries())
     if (e.level == engine::LogLevel::Error) out += e.text + "\n";
   return out;
-}
-
-std::string Replay::ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 engine::GameObject* LevelRoot(app::Application& app) {
