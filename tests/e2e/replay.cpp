@@ -25,9 +25,12 @@
 namespace rubout_test {
 namespace {
 
-std::vector<engine::InputScript::Event> ParseEvents(const std::string& text, const std::string& source) {
+// Events given as the "events" list of an input script.
+std::vector<engine::InputScript::Event> ParseEvents(const std::string& eventsJson,
+                                                    const std::string& source) {
   std::string error;
-  std::optional<engine::InputScript> script = engine::InputScript::Parse(text, source, &error);
+  std::optional<engine::InputScript> script =
+      engine::InputScript::Parse("{\"events\":[" + eventsJson + "]}", source, &error);
   if (!script) {
     ADD_FAILURE() << error;
     return {};
@@ -51,7 +54,7 @@ void Replay::StartAt(int index, int showNumber, int lap) {
 }
 
 void Replay::Input(const std::string& eventsJson) {
-  auto parsed = ParseEvents("{\"events\":[" + eventsJson + "]}", "inline events");
+  auto parsed = ParseEvents(eventsJson, "inline events");
   absolute_.insert(absolute_.end(), parsed.begin(), parsed.end());
   std::stable_sort(absolute_.begin(), absolute_.end(),
                    [](const auto& a, const auto& b) { return a.frame < b.frame; });
@@ -70,7 +73,7 @@ void Replay::OnLevel(const std::string& level, const std::string& script) {
 }
 
 void Replay::OnLevelEvents(const std::string& level, const std::string& eventsJson) {
-  levelScripts_[level] = ParseEvents("{\"events\":[" + eventsJson + "]}", "events for " + level);
+  levelScripts_[level] = ParseEvents(eventsJson, "events for " + level);
 }
 
 void Replay::OnLevelEventsOr(const std::string& level, const std::string& eventsJson,
@@ -89,7 +92,7 @@ void Replay::RequestHint(std::int64_t frame) {
 }
 
 void Replay::OnWinEvents(const std::string& eventsJson) {
-  afterWin_ = ParseEvents("{\"events\":[" + eventsJson + "]}", "events after a win");
+  afterWin_ = ParseEvents(eventsJson, "events after a win");
 }
 
 void Replay::DeclineRatingPrompt() {
@@ -176,7 +179,7 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
     HubEvent e = record("won");
     std::vector<engine::InputScript::Event> after = afterWin_;
     if (tapNextAfter_ >= 0) {
-      auto tap = ParseEvents("{\"events\":[" + Tap(tapNextAfter_, kNextX, kNextY) + "]}", "next tap");
+      auto tap = ParseEvents(Tap(tapNextAfter_, kNextX, kNextY), "next tap");
       after.insert(after.end(), tap.begin(), tap.end());
     }
     if (!after.empty()) Schedule(after, e.frame);
