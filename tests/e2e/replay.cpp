@@ -165,8 +165,7 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
   engine::Runtime& runtime = application.runtime();
   auto record = [&](const char* kind) {
     HubEvent e{runtime.frameCount(), kind, {}};
-    auto levels = runtime.scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-    if (!levels.empty()) e.level = levels.back()->gameObject()->name();
+    if (engine::GameObject* root = LevelRoot(application)) e.level = root->name();
     events.push_back(e);
     return e;
   };
