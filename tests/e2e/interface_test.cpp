@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "game/services/hint_service.h"
 #include "game/ui/base_button.h"
+#include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
 
 namespace {
@@ -262,23 +263,15 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
-nlohmann::json ReadContent(const std::string& contentPath) {
-  const std::filesystem::path file = std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content" / contentPath;
-  return nlohmann::json::parse(Replay::ReadFile(file), nullptr, true, /*ignore_comments=*/true);
-}
-
-// Every shipped level's task text, in play order, from the level list and the catalogue.
+// Every shipped level's task text, in play order.
 std::vector<std::string> ShippedTaskTexts() {
-  const nlohmann::json catalog = ReadContent("catalog.json");
-  const nlohmann::json sequence = ReadContent("levels/level_sequence.json");
   std::vector<std::string> tasks;
-  for (const auto& guid : sequence.at("levels")) {
-    const std::string path = catalog.at("guids").at(guid.get<std::string>()).get<std::string>();
+  for (const rubout_test::ShippedLevel& shipped : rubout_test::ShippedLevels()) {
     std::string task;
-    const nlohmann::json level = ReadContent(path);
+    const nlohmann::json level = rubout_test::ReadShippedContent(shipped.file);
     for (const auto& component : level.at("components"))
       if (component.value("type", "") == "LevelData") task = component.value("LevelTaskText", "");
-    EXPECT_FALSE(task.empty()) << path << " has no task text";
+    EXPECT_FALSE(task.empty()) << shipped.file << " has no task text";
     tasks.push_back(task);
   }
   return tasks;

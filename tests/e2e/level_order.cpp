@@ -3,34 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "tests/support/read_text.h"
 
 namespace rubout_test {
 namespace {
 
-nlohmann::json ReadContent(const std::string& path) {
-  std::ifstream in(std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content" / path);
-  std::stringstream text;
-  text << in.rdbuf();
-  // Content files carry comments.
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
-  if (j.is_discarded()) ADD_FAILURE() << "content/" << path << " does not parse";
-  return j;
-}
-
 std::vector<ShippedLevel> Load() {
   std::vector<ShippedLevel> out;
-  const nlohmann::json catalog = ReadContent("catalog.json");
-  const nlohmann::json sequence = ReadContent("levels/level_sequence.json");
+  const nlohmann::json catalog = ReadShippedContent("catalog.json");
+  const nlohmann::json sequence = ReadShippedContent("levels/level_sequence.json");
   if (!catalog.is_object() || !sequence.is_object()) return out;
   for (const auto& guid : sequence.value("levels", nlohmann::json::array())) {
     ShippedLevel level;
     level.file = catalog["guids"].value(guid.get<std::string>(), "");
     if (level.file.empty())
       ADD_FAILURE() << "the level order names " << guid << ", which the catalogue lacks";
-    const nlohmann::json root = level.file.empty() ? nlohmann::json() : ReadContent(level.file);
+    const nlohmann::json root = level.file.empty() ? nlohmann::json() : ReadShippedContent(level.file);
     level.name = root.is_object() ? root.value("name", "") : "";
     out.push_back(level);
   }
@@ -38,6 +28,14 @@ std::vector<ShippedLevel> Load() {
 }
 
 }  // namespace
+
+nlohmann::json ReadShippedContent(const std::string& path) {
+  const std::string text = ReadText(std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content" / path);
+  // Content files carry comments.
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
+  if (j.is_discarded()) ADD_FAILURE() << "content/" << path << " does not parse";
+  return j;
+}
 
 const std::vector<ShippedLevel>& ShippedLevels() {
   static const std::vector<ShippedLevel> levels = Load();

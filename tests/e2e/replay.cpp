@@ -25,9 +25,12 @@
 namespace rubout_test {
 namespace {
 
-std::vector<engine::InputScript::Event> ParseEvents(const std::string& text, const std::string& source) {
+// Events given as the "events" list of an input script.
+std::vector<engine::InputScript::Event> ParseEvents(const std::string& eventsJson,
+                                                    const std::string& source) {
   std::string error;
-  std::optional<engine::InputScript> script = engine::InputScript::Parse(text, source, &error);
+  std::optional<engine::InputScript> script =
+      engine::InputScript::Parse("{\"events\":[" + eventsJson + "]}", source, &error);
   if (!script) {
     ADD_FAILURE() << error;
     return {};
@@ -51,7 +54,7 @@ void Replay::StartAt(int index, int showNumber, int lap) {
 }
 
 void Replay::Input(const std::string& eventsJson) {
-  auto parsed = ParseEvents("{\"events\":[" + eventsJson + "]}", "inline events");
+  auto parsed = ParseEvents(eventsJson, "inline events");
   absolute_.insert(absolute_.end(), parsed.begin(), parsed.end());
   std::stable_sort(absolute_.begin(), absolute_.end(),
                    [](const auto& a, const auto& b) { return a.frame < b.frame; });
@@ -70,7 +73,7 @@ void Replay::OnLevel(const std::string& level, const std::string& script) {
 }
 
 void Replay::OnLevelEvents(const std::string& level, const std::string& eventsJson) {
-  levelScripts_[level] = ParseEvents("{\"events\":[" + eventsJson + "]}", "events for " + level);
+  levelScripts_[level] = ParseEvents(eventsJson, "events for " + level);
 }
 
 void Replay::OnLevelEventsOr(const std::string& level, const std::string& eventsJson,
@@ -89,13 +92,13 @@ void Replay::RequestHint(std::int64_t frame) {
 }
 
 void Replay::OnWinEvents(const std::string& eventsJson) {
-  afterWin_ = ParseEvents("{\"events\":[" + eventsJson + "]}", "events after a win");
+  afterWin_ = ParseEvents(eventsJson, "events after a win");
 }
 
 void Replay::DeclineRatingPrompt() {
   const std::filesystem::path shipped =
       std::filesystem::path(RUBOUT_TEST_SOURCE_DIR) / "content/sdk/default_config.json";
-  std::string text = ReadFile(shipped);
+  std::string text = ReadText(shipped);
   const std::string agrees = "\"rating_prompt\": true";
   const auto at = text.find(agrees);
   if (at == std::string::npos) {
@@ -162,8 +165,7 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
   engine::Runtime& runtime = application.runtime();
   auto record = [&](const char* kind) {
     HubEvent e{runtime.frameCount(), kind, {}};
-    auto levels = runtime.scene().FindObjectsOfType<Infrastructure::LevelData>(true);
-    if (!levels.empty()) e.level = levels.back()->gameObject()->name();
+    if (engine::GameObject* root = LevelRoot(application)) e.level = root->name();
     events.push_back(e);
     return e;
   };
@@ -176,7 +178,7 @@ bool Replay::Play(std::int64_t frames, const std::string& screenshot, const std:
     HubEvent e = record("won");
     std::vector<engine::InputScript::Event> after = afterWin_;
     if (tapNextAfter_ >= 0) {
-      auto tap = ParseEvents("{\"events\":[" + Tap(tapNextAfter_, kNextX, kNextY) + "]}", "next tap");
+      auto tap = ParseEvents(Tap(tapNextAfter_, kNextX, kNextY), "next tap");
       after.insert(after.end(), tap.begin(), tap.end());
     }
     if (!after.empty()) Schedule(after, e.frame);
@@ -242,13 +244,6 @@ std::string Replay::Errors() const {
   for (const engine::LogEntry& e : log.Entries())
     if (e.level == engine::LogLevel::Error) out += e.text + "\n";
   return out;
-}
-
-std::string Replay::ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 engine::GameObject* LevelRoot(app::Application& app) {

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/input/input_script.h"
+#include "tests/support/read_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace app {
@@ -77,7 +78,7 @@ class Replay {
   int Count(const std::string& kind) const;
   std::int64_t FirstFrame(const std::string& kind) const;  // -1 when never
 
-  std::string SdkLog() const { return ReadFile(dir / "sdk.jsonl"); }
+  std::string SdkLog() const { return ReadText(dir / "sdk.jsonl"); }
   bool SdkLogHas(const std::string& fragment) const { return SdkLog().find(fragment) != std::string::npos; }
   // The sdk log has a level-completed call for that shown number.
   bool LevelCompletedLogged(int shownNumber) const;
@@ -87,8 +88,6 @@ class Replay {
   bool HintAdvertisementEarned() const;
   int Pref(const char* key, int fallback = -1) const;
   std::string Errors() const;
-
-  static std::string ReadFile(const std::filesystem::path& p);
 
   TempDir dir{"replay"};
   TempDir data{"replay-data"};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
+#include "tests/support/read_text.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -25,18 +26,13 @@ struct Outcome {
   std::string errors;
 };
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Runs the game through the shell (for `prefix`, e.g. a ulimit) with stderr kept.
 Outcome RunGame(const rubout_test::TempDir& dir, const std::string& args, const std::string& prefix = "") {
   const fs::path err = dir / "stderr.txt";
   const std::string cmd =
       prefix + "exec " + RUBOUT_TEST_BINARY + " " + args + " >/dev/null 2>'" + err.string() + "'";
   const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, rubout_test::ReadText(err)};
 }
 
 // What the command line may name and the game cannot use: each is refused with the file and the

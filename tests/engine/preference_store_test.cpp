@@ -11,12 +11,12 @@
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "tests/support/param_name.h"
+#include "tests/support/read_text.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,13 +27,7 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::PreferenceStore;
 using engine::PrefsWriteStep;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using rubout_test::ReadText;
 
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

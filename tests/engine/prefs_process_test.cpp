@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "tests/support/read_text.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -28,15 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using rubout_test::ReadText;
+
 constexpr const char* kIndexKey = "ClassicLevelIndexKey";
 constexpr const char* kShowKey = "ClassicLevelShowNumKey";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 // The first level's winning stroke, moved from level frames to game frames: a fresh start shows
 // the first level at frame 2.

@@ -3,11 +3,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
+#include "tests/support/read_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,16 +17,16 @@ TEST(RuboutWindowProcess, TheWindowFitsA1280By1024DisplayInPortrait) {
   rubout_test::TempDir dir;
   const std::string log = (dir / "run.log").string();
   // The test environment's offscreen driver would keep the window off the X display.
-  const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                          std::string(RUBOUT_TEST_BINARY) + " --frames 5 --data-dir " + (dir / "data").string() +
-                          " >" + log + " 2>&1";
+  const std::string cmd =
+      "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' " +
+      std::string(RUBOUT_TEST_BINARY) + " --frames 5 --data-dir " + (dir / "data").string() + " >" + log +
+      " 2>&1";
   const int status = std::system(cmd.c_str());
-  std::stringstream text;
-  text << std::ifstream(log).rdbuf();
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text.str();
+  const std::string out = rubout_test::ReadText(log);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
   std::smatch m;
-  const std::string out = text.str();
-  ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(window (\d+) x (\d+) in a usable area of (\d+) x (\d+))")))
+  ASSERT_TRUE(
+      std::regex_search(out, m, std::regex(R"(window (\d+) x (\d+) in a usable area of (\d+) x (\d+))")))
       << out;
   const int w = std::stoi(m[1]), h = std::stoi(m[2]);
   EXPECT_EQ(std::stoi(m[3]), 1280);

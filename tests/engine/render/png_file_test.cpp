@@ -5,18 +5,19 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/image.h"
+#include "tests/support/read_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using rubout_test::ReadText;
 
 // Noise does not compress: its PNG is about as large as its pixels.
 engine::Image Noise(int size) {
@@ -32,11 +33,6 @@ std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> out;
   for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename().string());
   return out;
-}
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(PngFile, ATargetThatIsNotARegularFileIsLeftAloneAndRefusedWithTheReason) {
@@ -74,7 +70,7 @@ TEST(PngFile, AFailedWriteIsReportedAndKeepsTheOldPicture) {
   rubout_test::TempDir dir;
   const fs::path target = dir / "shot.png";
   ASSERT_TRUE(Noise(8).SavePng(target));
-  const std::string old = Read(target);
+  const std::string old = ReadText(target);
 
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -89,7 +85,7 @@ TEST(PngFile, AFailedWriteIsReportedAndKeepsTheOldPicture) {
 
   EXPECT_FALSE(written);
   EXPECT_TRUE(log.Contains(target.string() + ": File too large", engine::LogLevel::Error));
-  EXPECT_EQ(Read(target), old);
+  EXPECT_EQ(ReadText(target), old);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"shot.png"});
 }
 
@@ -97,10 +93,10 @@ TEST(PngFile, AWrittenPictureReplacesTheOldOneWithOrdinaryPermissions) {
   rubout_test::TempDir dir;
   const fs::path target = dir / "shot.png";
   ASSERT_TRUE(Noise(8).SavePng(target));
-  const std::string first = Read(target);
+  const std::string first = ReadText(target);
   ASSERT_TRUE(Noise(16).SavePng(target));
-  EXPECT_NE(Read(target), first);
-  EXPECT_EQ(Read(target).substr(1, 3), "PNG");
+  EXPECT_NE(ReadText(target), first);
+  EXPECT_EQ(ReadText(target).substr(1, 3), "PNG");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"shot.png"});
   const mode_t mask = ::umask(0);
   ::umask(mask);
