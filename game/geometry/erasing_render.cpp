@@ -83,8 +83,8 @@ bool ErasingRender::CameraWipesItsTexture() const {
 
 bool ErasingRender::OnBeforeRender(engine::Camera& camera) {
   engine::Runtime* runtime = engine::Runtime::Current();
-  if (!engine::RenderSystem::SkipUnchangedPasses() || !runtime || &camera != erasingCam.get() ||
-      camera.targetTexture() != _renderTextureInCamera || !CameraWipesItsTexture() ||
+  // CameraWipesItsTexture also covers the skip setting and the camera's target texture.
+  if (!runtime || &camera != erasingCam.get() || !CameraWipesItsTexture() ||
       !(camera.backgroundColor().r <= 0))
     return true;
   // Blank for real: wiped by a clear and not rendered since, or last rendered with nothing drawn.
