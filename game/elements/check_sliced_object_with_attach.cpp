@@ -12,17 +12,3 @@ bool CheckSlicedObjectWithAttach::Counts(const engine::Collider2D& collider) con
   const engine::Rigidbody2D* body = collider.attachedRigidbody();
   return body && body->mass() > massThreshold();
 }
-
-void CheckSlicedObjectWithAttach::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (!other || !Counts(*other)) return;
-  counted.Add(*other);
-  ++rigidbodiesInArea;
-}
-
-void CheckSlicedObjectWithAttach::OnTriggerExit2D(engine::Collider2D* other) {
-  if (other && counted.Remove(*other)) --rigidbodiesInArea;
-}
-
-void CheckSlicedObjectWithAttach::OnTriggerExitDestroyed2D(std::uint64_t colliderId) {
-  if (counted.Remove(colliderId)) --rigidbodiesInArea;
-}

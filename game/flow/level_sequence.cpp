@@ -1,20 +1,13 @@
 #include "game/flow/level_sequence.h"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/assets/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/read_file.h"
 
 namespace {
-
-bool IsGuid(const std::string& text) {
-  return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-         });
-}
 
 std::optional<LevelSequence> Fail(const std::string& source, const std::string& message) {
   engine::Log::Error(source + ": " + message);
@@ -59,7 +52,7 @@ std::optional<LevelSequence> LevelSequence::Parse(std::string_view json, const s
   sequence.source = source;
   for (size_t i = 0; i < levels->size(); ++i) {
     const auto& entry = (*levels)[i];
-    if (!entry.is_string() || !IsGuid(entry.get<std::string>()))
+    if (!entry.is_string() || !engine::IsGuid(entry.get<std::string>()))
       return Fail(source, "LevelSequence.levels[" + std::to_string(i) +
                               "]: expected a 32-hex-digit asset GUID, got " + entry.dump());
     sequence.listOfLevels.push_back(entry.get<std::string>());

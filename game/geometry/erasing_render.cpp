@@ -72,9 +72,9 @@ bool ErasingRender::CameraWipesItsTexture() const {
 }
 
 bool ErasingRender::OnBeforeRender(engine::Camera& camera, std::span<engine::Renderer* const> visible) {
-  if (!engine::RenderSystem::SkipUnchangedPasses() || !engine::Runtime::Current() ||
-      &camera != erasingCam.get() || camera.targetTexture() != _renderTextureInCamera ||
-      !CameraWipesItsTexture() || !(camera.backgroundColor().r <= 0))
+  // CameraWipesItsTexture also covers the skip setting and the camera's target texture.
+  if (!engine::Runtime::Current() || &camera != erasingCam.get() || !CameraWipesItsTexture() ||
+      !(camera.backgroundColor().r <= 0))
     return true;
   // Blank for real: wiped by a clear and not rendered since, or last rendered with nothing drawn.
   const bool blank = camera.renderCount() == _clearedAtRender
