@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -91,31 +92,12 @@ std::string ReadPrefsFile(const fs::path& file, std::string& text) {
   // Checked before opening too: opening some device nodes has effects of its own.
   if (::stat(file.c_str(), &st) != 0) return "it cannot be opened: " + ErrnoText(errno);
   if (std::string refused = RefusalOf(st); !refused.empty()) return refused;
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return "it cannot be opened: " + ErrnoText(errno);
-  std::string problem;
-  // The name may have been switched to something else between the check and the open.
-  if (::fstat(fd, &st) != 0) {
-    problem = "it cannot be read: " + ErrnoText(errno);
-  } else {
-    problem = RefusalOf(st);
-  }
-  char chunk[65536];
-  while (problem.empty()) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      problem = "it cannot be read: " + ErrnoText(errno);
-    } else if (n == 0) {
-      break;
-    } else if (text.size() + static_cast<size_t>(n) > PreferenceStore::kMaxFileBytes) {
-      problem = "it is larger than the 16 MiB a preference file may hold";
-    } else {
-      text.append(chunk, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
-  return problem;
+  // The shared reader checks again on what it opened: the name may have been switched meanwhile.
+  std::string reason;
+  std::optional<std::string> read = ReadRegularFile(file, PreferenceStore::kMaxFileBytes, reason);
+  if (!read) return "it " + reason;
+  text = std::move(*read);
+  return {};
 }
 
 // One top-level entry as read: its fields with their scalar values (a container shows as an
