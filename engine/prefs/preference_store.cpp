@@ -22,6 +22,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/read_file.h"
+#include "engine/core/write_all.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -56,19 +57,6 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // Empty when `st` is a regular file of acceptable size, else why it is refused.
@@ -497,7 +485,8 @@ bool PreferenceStore::Write() {
     return fail(std::string("stopped after the ") + ToString(step));
   };
 
-  if (!WriteAll(fd, text)) return abandon("writing " + Quoted(temp) + " failed: " + ErrnoText(errno));
+  if (!WriteAll(fd, text.data(), text.size()))
+    return abandon("writing " + Quoted(temp) + " failed: " + ErrnoText(errno));
   if (!Step(PrefsWriteStep::WriteTemp)) {
     ::close(fd);
     return stopped(PrefsWriteStep::WriteTemp);
