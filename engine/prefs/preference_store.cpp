@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
+#include "engine/core/write_all.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -57,19 +59,6 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Empty when `st` is a regular file of acceptable size, else why it is refused.
 std::string RefusalOf(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return "it is a directory, not a regular file";
@@ -91,31 +80,12 @@ std::string ReadPrefsFile(const fs::path& file, std::string& text) {
   // Checked before opening too: opening some device nodes has effects of its own.
   if (::stat(file.c_str(), &st) != 0) return "it cannot be opened: " + ErrnoText(errno);
   if (std::string refused = RefusalOf(st); !refused.empty()) return refused;
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return "it cannot be opened: " + ErrnoText(errno);
-  std::string problem;
-  // The name may have been switched to something else between the check and the open.
-  if (::fstat(fd, &st) != 0) {
-    problem = "it cannot be read: " + ErrnoText(errno);
-  } else {
-    problem = RefusalOf(st);
-  }
-  char chunk[65536];
-  while (problem.empty()) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      problem = "it cannot be read: " + ErrnoText(errno);
-    } else if (n == 0) {
-      break;
-    } else if (text.size() + static_cast<size_t>(n) > PreferenceStore::kMaxFileBytes) {
-      problem = "it is larger than the 16 MiB a preference file may hold";
-    } else {
-      text.append(chunk, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
-  return problem;
+  // The shared reader checks again on what it opened: the name may have been switched meanwhile.
+  std::string reason;
+  std::optional<std::string> read = ReadRegularFile(file, PreferenceStore::kMaxFileBytes, reason);
+  if (!read) return "it " + reason;
+  text = std::move(*read);
+  return {};
 }
 
 // One top-level entry as read: its fields with their scalar values (a container shows as an
@@ -515,7 +485,8 @@ bool PreferenceStore::Write() {
     return fail(std::string("stopped after the ") + ToString(step));
   };
 
-  if (!WriteAll(fd, text)) return abandon("writing " + Quoted(temp) + " failed: " + ErrnoText(errno));
+  if (!WriteAll(fd, text.data(), text.size()))
+    return abandon("writing " + Quoted(temp) + " failed: " + ErrnoText(errno));
   if (!Step(PrefsWriteStep::WriteTemp)) {
     ::close(fd);
     return stopped(PrefsWriteStep::WriteTemp);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/write_all.h"
 
 namespace engine {
 namespace {
@@ -25,19 +26,6 @@ std::string TargetProblem(const std::filesystem::path& file) {
   if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "is a device, not a regular file";
   if (S_ISLNK(info.st_mode)) return "is a symbolic link, not a regular file";
   return "is not a regular file";
-}
-
-bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -81,7 +69,7 @@ bool Image::SavePng(const std::filesystem::path& file) const {
   };
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0 || !WriteAll(fd, png) || ::fsync(fd) != 0) {
+  if (::fchmod(fd, 0666 & ~mask) != 0 || !WriteAll(fd, png.data(), png.size()) || ::fsync(fd) != 0) {
     const int err = errno;
     ::close(fd);
     return discard(err);

@@ -45,6 +45,7 @@ void Text::SetText(std::string value) {
   if (value == text_) return;
   text_ = std::move(value);
   dirty_ = true;
+  preferredWidth_ = -1;
 }
 
 void Text::SetFontPath(std::filesystem::path path) {
@@ -52,12 +53,14 @@ void Text::SetFontPath(std::filesystem::path path) {
   fontPath_ = std::move(path);
   fontFailed_ = false;
   dirty_ = true;
+  preferredWidth_ = -1;
 }
 
 void Text::SetFontSize(int pixels) {
   if (pixels == fontSize_ || pixels < 1) return;
   fontSize_ = pixels;
   dirty_ = true;
+  preferredWidth_ = -1;
 }
 
 void Text::SetAlignment(TextAnchor value) {
@@ -105,8 +108,11 @@ Rect Text::drawnRect() {
 
 int Text::preferredWidth() const {
   if (text_.empty() || fontFailed_) return 0;
+  if (preferredWidth_ >= 0) return preferredWidth_;
   auto font = Font::Load(fontPath_, fontSize_);
-  return font ? font->LineWidth(text_) : 0;
+  if (!font) return 0;
+  preferredWidth_ = font->LineWidth(text_);
+  return preferredWidth_;
 }
 
 void Text::Draw(UiDrawList& list, float alpha) {

@@ -63,6 +63,9 @@ class Text : public Graphic {
   bool dirty_ = true;
   int renderedWidth_ = -1;
   bool fontFailed_ = false;
+  // Measured once per text, font and size: a layout asks every frame, and nothing holds the font
+  // open between frames.
+  mutable int preferredWidth_ = -1;
 };
 
 }  // namespace engine

@@ -99,3 +99,22 @@ TEST(TextTest, TheDrawnRectangleFollowsTheAlignmentAndRunsBelowWhenTheTextDoesNo
 }
 
 }  // namespace
+
+// The one-line width is kept between frames; a new text, size or font measures again.
+TEST(TextTest, TheOneLineWidthFollowsTheTextTheSizeAndTheFont) {
+  engine::Runtime rt;
+  auto* canvas = rubout_test::MakeCanvas(rt, "Canvas");
+  engine::Text* text = Label(rt, canvas, "Label", "Level");
+  const int level76 = text->preferredWidth();
+  EXPECT_GT(level76, 0);
+  EXPECT_EQ(text->preferredWidth(), level76);
+  text->SetFontSize(38);
+  const int level38 = text->preferredWidth();
+  EXPECT_NEAR(level38, level76 / 2, 4);
+  text->SetText("Level 12");
+  EXPECT_GT(text->preferredWidth(), level38);
+  text->SetText("Level");
+  EXPECT_EQ(text->preferredWidth(), level38);
+  text->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  EXPECT_GT(text->preferredWidth(), level38) << "bold is wider";
+}
