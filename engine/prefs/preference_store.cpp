@@ -83,7 +83,8 @@ std::string ReadPrefsFile(const fs::path& file, std::string& text) {
   // The shared reader checks again on what it opened: the name may have been switched meanwhile.
   std::string reason;
   std::optional<std::string> read = ReadRegularFile(file, PreferenceStore::kMaxFileBytes, reason);
-  if (!read) return "it " + reason;
+  // Gone since the check above: said as the check would have said it.
+  if (!read) return reason == "file not found" ? "it cannot be opened: " + ErrnoText(ENOENT) : "it " + reason;
   text = std::move(*read);
   return {};
 }
