@@ -25,6 +25,7 @@
 #include "game/ui/base_button.h"
 #include "tests/e2e/level_order.h"
 #include "tests/e2e/replay.h"
+#include "tests/support/read_text.h"
 
 namespace {
 
@@ -63,6 +64,16 @@ bool Active(app::Application& app, const std::string& path) {
 TEST(InterfaceReplay, TheSettingsWindowSwitchesMusicAndSoundOffAndTheyStayOffAfterARestart) {
   Replay first;
   first.StartAt(0);
+  // The shipped click lasts 40 ms of real time, less than a slow test frame: a click that long
+  // could end before it is looked at. The music's clip lasts seconds.
+  first.UseContentCopy([](const std::filesystem::path& content) {
+    const std::filesystem::path config = content / "gameplay" / "audio_config.json";
+    std::string text = rubout_test::ReadText(config);
+    const std::string click = "sounds/click.wav";
+    ASSERT_NE(text.find(click), std::string::npos);
+    text.replace(text.find(click), click.size(), "sounds/music.wav");
+    std::ofstream(config) << text;
+  });
   first.Input(Tap(40, kSettingsX, kSettingsY) + "," + Tap(70, kMusicX, kSwitchY) + "," +
               Tap(100, kSoundX, kSwitchY) + "," + Tap(115, kVibroX, kSwitchY) + "," +
               Tap(130, kSettingsX, kSettingsY));
@@ -73,6 +84,9 @@ TEST(InterfaceReplay, TheSettingsWindowSwitchesMusicAndSoundOffAndTheyStayOffAft
     if (i == 73) seen["music button's click"] = Playing(app, kClicks);
     if (i == 74) seen["music after"] = Playing(app, kMusic);
     if (i == 74) seen["debug button"] = Active(app, std::string(kPopup) + "/Panel/Debug");
+    // Earlier clicks, long now, end here, after the sound went off: a click from the taps at 115
+    // and 130 would still play at 133.
+    if (engine::AudioSource* clicks = Source(app, kClicks); i == 110 && clicks) clicks->Stop();
     if (i == 133) seen["click with sound off"] = Playing(app, kClicks);
   };
   ASSERT_TRUE(first.Run(140)) << first.failure;
